@@ -1,0 +1,26 @@
+#include "engine/base/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+
+namespace stage {
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> batch;
+    batch.swap(objects_);
+    for (Ref* object : batch) object->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace stage
