@@ -1,0 +1,26 @@
+#pragma once
+// What a host calls to drive the engine: frames, touches, keys, pause and resume.
+// Touch coordinates are in frame pixels with the origin at the top-left, y down, as
+// hosts report them; the GL view turns them into design points.
+
+namespace stage {
+namespace host {
+
+// One main-loop iteration of dt seconds.
+void stepFrame(float dt);
+
+void touchBegan(int id, float x, float y);
+void touchMoved(int id, float x, float y);
+void touchEnded(int id, float x, float y);
+void touchCancelled(int id, float x, float y);
+
+enum class Key { Back = 1, Menu = 2 };
+// Returns true when a handler took the key.
+bool keyDown(Key key);
+
+// The host went to the background / came back: the application's handlers run.
+void pause();
+void resume();
+
+}  // namespace host
+}  // namespace stage
