@@ -1,0 +1,71 @@
+#include "Classes/VexoApp.h"
+
+#include "Classes/AppEntry.h"
+#include "Classes/SceneOpen.h"
+#include "Classes/net/ApiBaseTaskHelper.h"
+#include "Classes/net/CCResourceLoader.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+
+namespace {
+
+std::function<void(const std::string&)>& launchObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+void step(const char* name) {
+    if (launchObserver()) launchObserver()(name);
+}
+
+}  // namespace
+
+void VexoApp::setLaunchObserver(std::function<void(const std::string&)> observer) {
+    launchObserver() = std::move(observer);
+}
+
+bool VexoApp::applicationDidFinishLaunching() {
+    step("DataManager::Initialize");
+    m_dataManager.Initialize();
+    DataBaseManager::s_DataBaseManager = &m_dataManager;
+    step("GAIManager::Initialize");
+    m_gaiManager.Initialize();
+    step("Player::Initialize");
+    m_player.Initialize();
+    step("Facebook::Initialize");
+    m_facebook.Initialize();
+    step("logs off");
+    ApiBaseTaskHelper::s_bShowLog = false;
+    CCResourceLoader::s_bShowLog = false;
+    step("ApiBaseTaskHelper::InitCacheInfo");
+    ApiBaseTaskHelper::InitCacheInfo();
+    step("checkTomorrow");
+    DataManager::GetSingleton()->checkTomorrow(false);
+    step("addSearchPath");
+    stage::FileUtils::getInstance()->addSearchPath(GetResourcePath());
+    step("LoadFromFile");
+    LoadFromFile("HelloWorldProj.xml");
+    step("runWithScene");
+    stage::Director::getInstance()->runWithScene(SceneOpen::scene());
+    return true;
+}
+
+void VexoApp::applicationWillEnterForeground() { FBaseApp::applicationWillEnterForeground(); }
+
+void VexoNativeInit(int width, int height) {
+    auto* director = stage::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        stage::GLView::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        // The application lives as long as the process: it is never deleted, so that
+        // nothing released at exit can reach a destroyed manager.
+        static VexoApp* application = new VexoApp();
+        application->run();
+        return;
+    }
+    // The host recreated its surface: rebuild what holds graphics state.
+    stage::TextureCache::getInstance()->reloadAllTextures();
+    stage::NotificationCenter::getInstance().postNotification("event_come_to_foreground");
+}

@@ -1,0 +1,3 @@
+#include "Classes/data/DataBaseManager.h"
+
+DataBaseManager* DataBaseManager::s_DataBaseManager = nullptr;

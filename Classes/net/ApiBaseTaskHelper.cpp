@@ -1,0 +1,5 @@
+#include "Classes/net/ApiBaseTaskHelper.h"
+
+bool ApiBaseTaskHelper::s_bShowLog = false;
+
+void ApiBaseTaskHelper::InitCacheInfo() {}

@@ -1,0 +1,3 @@
+#include "Classes/net/CCResourceLoader.h"
+
+bool CCResourceLoader::s_bShowLog = false;
