@@ -1,0 +1,7 @@
+#include "unit/engine_actions/ActionTestSupport.h"
+
+namespace actiontest {
+
+int CountedNode::live = 0;
+
+}  // namespace actiontest
