@@ -1,0 +1,3 @@
+#include "Classes/data/ChannelItemClicked.h"
+
+void ChannelItemClicked::clear() { *this = ChannelItemClicked(); }

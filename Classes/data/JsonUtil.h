@@ -1,0 +1,57 @@
+#pragma once
+// Strictly typed reads of service answers. A member of the wrong JSON type reads as the
+// type's empty value: the service is not trusted to send what it documents, and none of
+// these ever throws (jsoncpp's own accessors do on a type mismatch).
+
+#include <json/value.h>
+
+#include <string>
+#include <vector>
+
+class JsonUtil {
+public:
+    // `out` becomes member `key` of `json` when that member has the wanted type, else the
+    // empty value ("", 0, 0.0, false). A `json` that is not an object has no members.
+    //   text:    a JSON string;
+    //   int:     a JSON integer that fits an int (not a quoted number, not 4.0);
+    //   float:   a JSON number written with a fraction or an exponent (4.5, 4.0, 1e2; not
+    //            4) that fits a float;
+    //   bool:    a JSON boolean.
+    static void parse(std::string& out, const char* key, const Json::Value& json);
+    static void parse(int& out, const char* key, const Json::Value& json);
+    static void parse(float& out, const char* key, const Json::Value& json);
+    static void parse(bool& out, const char* key, const Json::Value& json);
+
+    // Member `key` of `json`, or null when `json` is not an object or has no such member.
+    static const Json::Value* member(const Json::Value& json, const char* key);
+    // Element `index` of an array, or null for anything else or an index out of range.
+    static const Json::Value* element(const Json::Value& array, Json::ArrayIndex index);
+    // Member `key` when it is an array, else null.
+    static const Json::Value* array(const Json::Value& json, const char* key);
+
+    // The value itself: its text when it is a JSON string, else "".
+    static std::string text(const Json::Value& value);
+    // The value itself as an int when it is a JSON integer in range; false otherwise.
+    static bool integer(const Json::Value& value, int& out);
+    // True for a JSON integer (as opposed to a number written with a fraction or exponent).
+    static bool isInteger(const Json::Value& value);
+
+    enum class Elements { ObjectsOnly, All };
+    // One record per element of the array member `key` of `json`, in array order, each
+    // read by its `setData(element)`. With ObjectsOnly, elements that are not objects are
+    // skipped; with All they give a record read from a non-object (its empty values).
+    template <class Record>
+    static std::vector<Record> list(const Json::Value& json, const char* key,
+                                    Elements which = Elements::ObjectsOnly) {
+        std::vector<Record> out;
+        const Json::Value* a = array(json, key);
+        if (!a) return out;
+        out.reserve(a->size());
+        for (const Json::Value& e : *a) {
+            if (which == Elements::ObjectsOnly && !e.isObject()) continue;
+            out.emplace_back();
+            out.back().setData(e);
+        }
+        return out;
+    }
+};

@@ -1,0 +1,91 @@
+#include "Classes/data/VideoItem.h"
+
+#include <climits>
+
+#include "Classes/data/JsonUtil.h"
+#include "Classes/data/ServiceDate.h"
+
+void VideoItem::clear() { VideoItem::operator=(VideoItem()); }
+
+void VideoItem::setData(int position, const Json::Value& json) {
+    JsonUtil::parse(ordernum, "ordernum", json);
+    if (ordernum == -1 && position != 0) ordernum = position;
+    JsonUtil::parse(videocode, "videocode", json);
+    JsonUtil::parse(videoname, "videoname", json);
+    JsonUtil::parse(subtitle, "subtitle", json);
+    JsonUtil::parse(originalname, "originalname", json);
+    JsonUtil::parse(language, "language", json);
+    JsonUtil::parse(publishdate, "publishdate", json);
+    JsonUtil::parse(onshelftime, "onshelftime", json);
+    JsonUtil::parse(offshelftime, "offshelftime", json);
+    JsonUtil::parse(buildtime, "buildtime", json);
+    JsonUtil::parse(updatetime, "updatetime", json);
+    JsonUtil::parse(playrecord, "playrecord", json);
+    JsonUtil::parse(publisher, "publisher", json);
+    JsonUtil::parse(classification, "classification", json);
+    JsonUtil::parse(averageRank, "averageRank", json);
+    JsonUtil::parse(freecontent, "freecontent", json);
+    periodType = computePeriodType();
+
+    description.setData(json);
+    directors = VideoStaff::listFrom(json, "directors");
+    actors = VideoStaff::listFrom(json, "actors");
+    images = JsonUtil::list<Image>(json, "images");
+
+    episodes.clear();
+    if (const Json::Value* list = JsonUtil::array(json, "episodes")) {
+        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+            if (!(*list)[i].isObject()) continue;
+            episodes.emplace_back();
+            episodes.back().setData(static_cast<int>(i) + 1, (*list)[i]);
+        }
+    }
+
+    tags = JsonUtil::list<VideoTag>(json, "tags");
+    files = JsonUtil::list<VideoFile>(json, "files");
+    categories = JsonUtil::list<VideoCategory>(json, "categories", JsonUtil::Elements::All);
+    type.setData(json);
+}
+
+int VideoItem::computePeriodType() const {
+    if (freecontent) return checkDateDiff(offshelftime, 0) ? kPeriodOffShelf : kPeriodFree;
+    if (onshelftime.empty()) return kPeriodComingSoon;
+
+    double daysToShelf = 0;
+    checkDateDiff(onshelftime, 0, &daysToShelf);
+    if (daysToShelf > 0) return kPeriodComingSoon;
+    // Later rules win: a new video that is about to leave is shown as leaving.
+    int type = kPeriodRegular;
+    if (checkDateDiff(onshelftime, -30)) type = kPeriodNew;
+    if (checkDateDiff(offshelftime, 7)) type = kPeriodLeaving;
+    if (checkDateDiff(offshelftime, 0)) type = kPeriodOffShelf;
+    return type;
+}
+
+std::string VideoItem::getPosterImgCode() const { return Image::codeOfType(images, "01"); }
+
+VideoFile VideoItem::getVideoFile(const std::string& filetype) const {
+    for (const VideoFile& file : files)
+        if (file.filetype == filetype) return file;
+    return VideoFile();
+}
+
+bool VideoItem::checkDateDiff(const std::string& date, int limit, double* outDays) {
+    long long seconds = 0;
+    if (!ServiceDate::secondsFromNow(date, seconds)) return false;
+    const double days = static_cast<double>(seconds) / 86400.0;
+    if (outDays) *outDays = days;
+    if (limit > 0) return days > 0 && days < limit;
+    if (limit == 0) return days <= 0;
+    return days >= limit && days < 0;
+}
+
+void VideoItem::DateDiff(bool byUpdate, bool byOnShelf) {
+    const std::string& date = byUpdate ? updatetime : byOnShelf ? onshelftime : buildtime;
+    long long seconds = 0;
+    if (!ServiceDate::secondsFromNow(date, seconds)) return;
+    // Four-digit years reach further than an int of seconds; pin those at the ends.
+    if (seconds > INT_MAX) seconds = INT_MAX;
+    if (seconds < INT_MIN) seconds = INT_MIN;
+    dateDiff = static_cast<int>(seconds);
+}

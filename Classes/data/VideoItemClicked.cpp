@@ -1,0 +1,3 @@
+#include "Classes/data/VideoItemClicked.h"
+
+void VideoItemClicked::clear() { *this = VideoItemClicked(); }
