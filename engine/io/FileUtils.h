@@ -1,0 +1,91 @@
+#pragma once
+// Where files are: the read-only resources (a root plus search paths under it) and the
+// writable directory that holds everything the application stores on the device.
+//
+// One process-wide instance, used from the main thread only. Paths are POSIX paths with
+// "/" as separator. Nothing here throws: a missing or unreadable file is an ordinary
+// answer (an empty path, an empty buffer, false).
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // -- Resources --------------------------------------------------------------------
+    // The folder that relative search paths and bare names are resolved against; set by
+    // the host. Empty means the working directory.
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return root_; }
+
+    // A search path is a folder, absolute or relative to the resource root. Adding one
+    // that is already listed does nothing.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    // In lookup order, as added without a trailing "/".
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The path of the first regular file called `filename` in the search paths, in order,
+    // then in the resource root; "" when there is none. An absolute path is returned
+    // unchanged, whether or not it exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    // True when `filename` resolves to a regular file.
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+    // -- Whole-file reads (names resolved as fullPathForFilename does) ----------------
+    // False, with `out` empty, when the file is missing or cannot be read.
+    bool getFileData(const std::string& filename, std::vector<unsigned char>& out) const;
+    // Empty when the file is missing or cannot be read.
+    std::vector<unsigned char> getFileData(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // -- The writable directory -------------------------------------------------------
+    // Set by the host before anything is stored. Without one, a fresh private folder
+    // under the system's temporary directory is used.
+    void setWritablePath(const std::string& dir);
+    // Always ends with "/"; the folder is created when it is missing.
+    std::string getWritablePath() const;
+
+    // -- File operations (paths taken as given, never resolved) ------------------------
+    // Creates the folder and any missing parents (mode 0755); true when it exists after.
+    bool createDirectory(const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+
+    // Replaces `path` with `size` bytes as one step: the bytes go to a temporary file in
+    // the same folder, are synced to the disk, and the temporary file is renamed over the
+    // target. On any failure the call returns false and the target keeps its previous
+    // content (or stays absent). The folder must exist.
+    bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) const;
+    bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes) const {
+        return writeFileAtomically(path, bytes.data(), bytes.size());
+    }
+    bool writeFileAtomically(const std::string& path, const std::string& text) const {
+        return writeFileAtomically(path, text.data(), text.size());
+    }
+
+    // Test hook that simulates a crash in the middle of a write. For every atomic write
+    // the hook is asked how many of the `size` bytes for `path` reach the disk; when that
+    // is fewer than `size`, the write stops there and fails, and the target is untouched.
+    // An empty function turns faults off.
+    using WriteFaultHook = std::function<std::size_t(const std::string& path, std::size_t size)>;
+    static void setWriteFaultHook(WriteFaultHook hook);
+
+private:
+    FileUtils() = default;
+    std::string resolveSearchPath(const std::string& searchPath) const;
+
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    mutable std::string writablePath_;
+    WriteFaultHook writeFaultHook_;
+};
+
+}  // namespace stage

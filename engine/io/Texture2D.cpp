@@ -1,0 +1,40 @@
+#include "engine/io/Texture2D.h"
+
+#include "engine/io/Image.h"
+
+namespace stage {
+
+Texture2D* Texture2D::createWithImage(const Image& image, const std::string& path) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image, path)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::initWithImage(const Image& image, const std::string& path) {
+    if (!image.isValid()) return false;
+    takePixels(image);
+    path_ = path;
+    return true;
+}
+
+void Texture2D::takePixels(const Image& image) {
+    pixels_ = image.getData();
+    width_ = image.getWidth();
+    height_ = image.getHeight();
+    hasAlpha_ = image.hasAlpha();
+    rendererCache_.reset();
+}
+
+bool Texture2D::reload() {
+    if (path_.empty()) return false;
+    Image image;
+    if (!image.initWithImageFile(path_)) return false;
+    takePixels(image);
+    return true;
+}
+
+}  // namespace stage

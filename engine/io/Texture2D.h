@@ -1,0 +1,57 @@
+#pragma once
+// A picture held for drawing: RGBA, 8 bits a channel, straight alpha, rows from the top
+// down. One pixel is one point.
+//
+// Textures are shared: the texture cache owns the ones it made, and sprites and sprite
+// frames retain the ones they show.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace stage {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    // Autoreleased; null for an empty image.
+    static Texture2D* createWithImage(const Image& image, const std::string& path = "");
+
+    // Takes the image's pixels. `path` is the file it was read from, or "" when the
+    // pixels were made in memory (such a texture cannot be reloaded from disk).
+    bool initWithImage(const Image& image, const std::string& path = "");
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    bool hasAlpha() const { return hasAlpha_; }
+    const std::vector<unsigned char>& getPixels() const { return pixels_; }
+    const std::string& getPath() const { return path_; }
+
+    // Decodes the source file again and takes its pixels; false (pixels kept) when the
+    // texture has no file or the file no longer decodes.
+    bool reload();
+
+    // The renderer keeps its own converted copy of the pixels here (for instance a
+    // premultiplied drawing surface), made on first use. It is dropped whenever the
+    // pixels change, so a renderer that finds it empty converts again.
+    const std::shared_ptr<void>& getRendererCache() const { return rendererCache_; }
+    void setRendererCache(std::shared_ptr<void> cache) { rendererCache_ = std::move(cache); }
+
+private:
+    Texture2D() = default;
+    void takePixels(const Image& image);
+
+    std::vector<unsigned char> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    bool hasAlpha_ = false;
+    std::string path_;
+    std::shared_ptr<void> rendererCache_;
+};
+
+}  // namespace stage

@@ -1,0 +1,91 @@
+#include "engine/io/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Image.h"
+
+namespace stage {
+
+namespace {
+const char* kTag = "TextureCache";
+}
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache instance;
+    return instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    if (fullPath.empty()) {
+        logf(LogLevel::Warn, kTag, "no picture file %s", path.c_str());
+        return nullptr;
+    }
+    auto it = textures_.find(fullPath);
+    if (it != textures_.end()) return it->second.get();
+
+    Image image;
+    if (!image.initWithImageFile(fullPath)) return nullptr;  // Image has said why
+    Texture2D* texture = Texture2D::createWithImage(image, fullPath);
+    if (!texture) return nullptr;
+    textures_[fullPath] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
+    if (key.empty()) return nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
+    if (!image) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(*image);
+    if (!texture) return nullptr;
+    textures_[key] = texture;
+    return texture;
+}
+
+std::map<std::string, RefPtr<Texture2D>>::const_iterator TextureCache::findKey(const std::string& key) const {
+    auto it = textures_.find(key);
+    if (it != textures_.end() || key.empty()) return it;
+    std::string fullPath = FileUtils::getInstance().fullPathForFilename(key);
+    return fullPath.empty() ? textures_.end() : textures_.find(fullPath);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = findKey(key);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = findKey(key);
+    if (it != textures_.end()) textures_.erase(it);
+}
+
+void TextureCache::removeTexture(const Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.get() == texture)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::reloadAllTextures() {
+    for (auto& [key, texture] : textures_) {
+        texture->setRendererCache(nullptr);
+        if (!texture->getPath().empty() && !texture->reload())
+            logf(LogLevel::Warn, kTag, "cannot reload %s; keeping its old pixels", key.c_str());
+    }
+}
+
+}  // namespace stage
