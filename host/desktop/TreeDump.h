@@ -16,7 +16,8 @@ namespace desktop {
 // The C++ class of `node` without namespaces.
 std::string className(const stage::Node* node);
 Json::Value dumpNode(const stage::Node* node);
-// The system class of the scene's top layer (its last child), or the scene's own class.
+// The class of the layer the scene was made for (its first child in drawing order, below
+// any overlay), or the scene's own class when it has no children (a transition).
 std::string sceneClass(const stage::Scene* scene);
 Json::Value dumpScene(const stage::Scene* scene);
 

@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of vexo-sim.
+
+#include <string>
+
+namespace desktop {
+
+struct SimOptions {
+    std::string config;       // service settings file (required unless --layout)
+    std::string device;       // device answers; absent members make host methods missing
+    std::string resources;    // resource root; default: the built-in Resources folder
+    std::string writable;     // writable folder; default: a fresh temporary folder
+    std::string script;       // script file, "-" for stdin; none: run 5 s of app time
+    std::string hostLog;      // one JSON line per host call
+    std::string layout;       // start with this layout file's scene instead of the app
+    int frameWidth = 640;
+    int frameHeight = 1136;
+    bool window = false;
+};
+
+// Parses argv; on failure returns false with a message in `error`.
+bool parseSimOptions(int argc, char** argv, SimOptions& out, std::string& error);
+const char* simUsage();
+
+}  // namespace desktop

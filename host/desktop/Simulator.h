@@ -1,0 +1,63 @@
+#pragma once
+// Drives the running app the way a person and a host would: frames in app time, touches
+// and keys in design points, and the host's own actions (push text, alert answers).
+// Every command returns false with a message when it cannot be done.
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace desktop {
+
+class Simulator {
+public:
+    // Called before each headless frame while transfers are in flight; waits at most
+    // `ms` milliseconds of real time for network activity.
+    using NetworkWait = std::function<void(int ms)>;
+    // Renders the current screen into a PNG file.
+    using Screenshot = std::function<bool(const std::string& path, std::string& error)>;
+    // Answers the open host alert with a button.
+    using AlertAnswer = std::function<bool(int index, std::string& error)>;
+    // Replaces the running scene with one built from a layout file.
+    using LayoutLoader = std::function<bool(const std::string& path, std::string& error)>;
+
+    void setNetworkWait(NetworkWait wait) { networkWait_ = std::move(wait); }
+    void setScreenshot(Screenshot shot) { screenshot_ = std::move(shot); }
+    void setAlertAnswer(AlertAnswer answer) { alertAnswer_ = std::move(answer); }
+    void setLayoutLoader(LayoutLoader loader) { layoutLoader_ = std::move(loader); }
+
+    // One frame of app time.
+    void step();
+    void runFor(double seconds);
+    // Runs until `done` holds or `timeout` seconds of app time have passed.
+    bool runUntil(const std::function<bool()>& done, double timeout);
+    double appTime() const;
+    bool ended() const;
+
+    void tap(stage::Point p);
+    void drag(stage::Point from, stage::Point to, double seconds, int steps);
+    void key(bool back);
+    bool type(const std::string& text, std::string& error);
+    void push(const std::string& text);
+    bool alertAnswer(int index, std::string& error);
+    bool shot(const std::string& path, std::string& error);
+    bool layout(const std::string& path, std::string& error);
+    bool tree(const std::string& path, std::string& error);
+
+    // The class of the running scene's layer, and whether a visible node of a class is on
+    // screen.
+    std::string runningSceneClass() const;
+    bool hasVisibleNode(const std::string& className) const;
+
+private:
+    double frameSeconds() const;
+
+    NetworkWait networkWait_;
+    Screenshot screenshot_;
+    AlertAnswer alertAnswer_;
+    LayoutLoader layoutLoader_;
+    int nextTouchId_ = 1;
+};
+
+}  // namespace desktop
