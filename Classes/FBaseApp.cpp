@@ -12,9 +12,9 @@ void FBaseApp::applicationDidEnterBackground() {
 void FBaseApp::applicationWillEnterForeground() { stage::Director::getInstance()->resume(); }
 
 void FBaseApp::LoadFromFile(const std::string& name) {
-    auto* files = stage::FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(name);
-    std::vector<unsigned char> buffer = files->getFileData(path);
+    auto& files = stage::FileUtils::getInstance();
+    std::string path = files.fullPathForFilename(name);
+    std::vector<unsigned char> buffer = files.getFileData(path);
     xml.LoadFromBuffer(reinterpret_cast<const char*>(buffer.data()), buffer.size());
 
     FTinyXMLNode& option = xml.node["Option"];

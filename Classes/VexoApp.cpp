@@ -45,7 +45,7 @@ bool VexoApp::applicationDidFinishLaunching() {
     step("checkTomorrow");
     DataManager::GetSingleton()->checkTomorrow(false);
     step("addSearchPath");
-    stage::FileUtils::getInstance()->addSearchPath(GetResourcePath());
+    stage::FileUtils::getInstance().addSearchPath(GetResourcePath());
     step("LoadFromFile");
     LoadFromFile("HelloWorldProj.xml");
     step("runWithScene");
@@ -66,6 +66,6 @@ void VexoNativeInit(int width, int height) {
         return;
     }
     // The host recreated its surface: rebuild what holds graphics state.
-    stage::TextureCache::getInstance()->reloadAllTextures();
+    stage::TextureCache::getInstance().reloadAllTextures();
     stage::NotificationCenter::getInstance().postNotification("event_come_to_foreground");
 }

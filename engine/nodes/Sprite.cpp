@@ -2,66 +2,49 @@
 
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
+#include "engine/nodes/NodeCreate.h"
 
 namespace stage {
-
-namespace {
-
-std::string baseName(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-template <class Init>
-Sprite* make(Sprite* s, Init init) {
-    if (!init(s)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-}  // namespace
 
 Sprite::Sprite() { setAnchorPoint(Point(0.5f, 0.5f)); }
 
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    auto* s = new Sprite();
+    return autoreleasedOrNull(s, s->init());
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+    auto* s = new Sprite();
+    return autoreleasedOrNull(s, s->initWithFile(filename));
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) {
-        Texture2D* texture = TextureCache::getInstance().addImage(filename);
-        if (!texture || !s->initWithTexture(texture, rect)) return false;
-        s->fileName_ = baseName(filename);
-        return true;
-    });
+    Texture2D* texture = TextureCache::getInstance().addImage(filename);
+    Sprite* s = texture ? createWithTexture(texture, rect) : nullptr;
+    if (s) s->fileName_ = pictureFileName(filename);
+    return s;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return make(new Sprite(), [&](Sprite* s) {
-        return texture && s->initWithTexture(texture, Rect(Point(), texture->getContentSize()));
-    });
+    return texture ? createWithTexture(texture, Rect(Point(), texture->getContentSize())) : nullptr;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return make(new Sprite(), [&](Sprite* s) { return texture && s->initWithTexture(texture, rect); });
+    if (!texture) return nullptr;
+    auto* s = new Sprite();
+    return autoreleasedOrNull(s, s->initWithTexture(texture, rect));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* s = new Sprite();
+    return autoreleasedOrNull(s, s->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
     if (!frame) return create(name);
     Sprite* s = createWithSpriteFrame(frame);
-    if (s) s->fileName_ = baseName(name);
+    if (s) s->fileName_ = pictureFileName(name);
     return s;
 }
 
@@ -76,14 +59,14 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 bool Sprite::initWithFile(const std::string& filename) {
     Texture2D* texture = TextureCache::getInstance().addImage(filename);
     if (!texture) return false;
-    fileName_ = baseName(filename);
+    fileName_ = pictureFileName(filename);
     return initWithTexture(texture, Rect(Point(), texture->getContentSize()));
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->getTexture()) return false;
     initWithTexture(frame->getTexture(), frame->getRect());
-    fileName_ = baseName(frame->getTexture()->getPath());
+    fileName_ = pictureFileName(frame->getTexture()->getPath());
     return true;
 }
 
@@ -101,7 +84,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     texture_ = frame->getTexture();
     setTextureRect(frame->getRect());
-    if (texture_) fileName_ = baseName(texture_->getPath());
+    if (texture_) fileName_ = pictureFileName(texture_->getPath());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
