@@ -46,6 +46,21 @@ public:
     // The target of every layout button's touch-up-inside.
     void touchUpInsideAction(stage::Ref* sender, unsigned int event);
 
+    // -- One creation operation per node kind -------------------------------------------
+    // Each reads its kind's attributes from `element` and returns the new node, null when
+    // it cannot be made. The two menu-item kinds also give their menu container.
+    stage::Node* CreateLabel(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateSprite(const FTinyXMLNode& element);
+    stage::Node* CreateColorLayer(const FTinyXMLNode& element);
+    stage::Node* CreateImageItem(const FTinyXMLNode& element, const CCNodeBaseData& data, stage::Node** menu);
+    stage::Node* CreateToggleItem(const FTinyXMLNode& element, const CCNodeBaseData& data, stage::Node** menu);
+    stage::Node* CreateEditBox(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateSlicedSprite(const FTinyXMLNode& element);
+    stage::Node* CreateSlider(const FTinyXMLNode& element);
+    stage::Node* CreateTableView(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateScrollView(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateButton(const FTinyXMLNode& element, const CCNodeBaseData& data);
+
 protected:
     FBaseScene() = default;
     ~FBaseScene() override;

@@ -77,6 +77,14 @@ void ScrollView::installContainer(Node* container) {
     addChild(container);
 }
 
+void ScrollView::addChild(Node* child, int zOrder, int tag) {
+    if (container_ && child != container_) {
+        container_->addChild(child, zOrder, tag);
+        return;
+    }
+    Node::addChild(child, zOrder, tag);
+}
+
 void ScrollView::setContainer(Node* container) {
     stopScrolling();
     installContainer(container);

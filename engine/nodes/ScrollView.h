@@ -44,6 +44,9 @@ public:
     // one is anchored at its lower-left corner and placed at the current offset.
     virtual void setContainer(Node* container);
     Node* getContainer() const { return container_; }
+    // Children added to a scroll view go into its container, so they scroll with it.
+    using Node::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
     // The scrollable area: the container's content size (unscaled).
     void setContainerSize(const Size& size);
     Size getContainerSize() const;
