@@ -1,7 +1,13 @@
 #include "Classes/SceneOpen.h"
 
+#include <cstdio>
+
+#include "Classes/net/FUtils.h"
+#include "Classes/platform/DeviceMgr.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/io/FileUtils.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 
@@ -45,4 +51,22 @@ bool SceneOpen::init() {
     return true;
 }
 
-void SceneOpen::setShowVer() {}
+void SceneOpen::setShowVer() {
+    auto& files = stage::FileUtils::getInstance();
+    Json::Value config;
+    FUtils::JSON::parseText(files.getStringFromFile(files.fullPathForFilename("PushConfig")), config);
+    const Json::Value& staging = config.isObject() ? config["staging"] : Json::Value::nullSingleton();
+    const char* server = staging.isBool() && staging.asBool() ? "S" : "P";
+
+    // A host without a version name shows an empty one rather than nothing at all.
+    std::string version = DeviceMgr::getReleaseVer().value_or("");
+    char text[256];
+    std::snprintf(text, sizeof text, "%s(%d) (%s%s)", version.c_str(), DeviceMgr::getBuildVer(), "P", server);
+    stage::Label* label = stage::Label::create(text, "Arial", 24);
+    if (!label) return;
+    label->setAnchorPoint(stage::Point(0, 0));
+    label->setPosition(0, 0);
+    label->setColor(stage::Color3B::white());
+    label->setOpacity(125);
+    addChild(label);
+}

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Classes/AppEntry.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/platform/HostBridge.h"
+#include "Classes/platform/HostNatives.h"
 #include "Classes/platform/InProcessHostBridge.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -99,7 +99,7 @@ bool DesktopHost::start(const SimOptions& options, std::string& error) {
         error = "--layout is not available yet";
         return false;
     }
-    VexoNativeInit(options.frameWidth, options.frameHeight);
+    HostNatives::init(options.frameWidth, options.frameHeight);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "Classes/platform/HostNatives.h"
 #include "engine/director/HostDriver.h"
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/EditBox.h"
@@ -34,6 +35,7 @@ double Simulator::frameSeconds() const {
 
 void Simulator::step() {
     if (networkWait_) networkWait_(50);
+    // Frames go straight to the engine: a line per frame would drown the host log.
     stage::host::stepFrame(static_cast<float>(frameSeconds()));
 }
 
@@ -58,9 +60,9 @@ bool Simulator::runUntil(const std::function<bool()>& done, double timeout) {
 void Simulator::tap(stage::Point p) {
     int id = nextTouchId_++;
     stage::Point f = toFrame(p);
-    stage::host::touchBegan(id, f.x, f.y);
+    HostNatives::touchBegan(id, f.x, f.y);
     step();
-    stage::host::touchEnded(id, f.x, f.y);
+    HostNatives::touchEnded(id, f.x, f.y);
     step();
 }
 
@@ -68,22 +70,22 @@ void Simulator::drag(stage::Point from, stage::Point to, double seconds, int ste
     if (steps < 1) steps = 1;
     int id = nextTouchId_++;
     stage::Point f = toFrame(from);
-    stage::host::touchBegan(id, f.x, f.y);
+    HostNatives::touchBegan(id, f.x, f.y);
     step();
     double perStep = seconds / steps;
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / steps;
         stage::Point p = toFrame(from + (to - from) * t);
-        stage::host::touchMoved(id, p.x, p.y);
+        HostNatives::touchMoved(id, p.x, p.y);
         runFor(perStep > frameSeconds() ? perStep : frameSeconds());
     }
     stage::Point e = toFrame(to);
-    stage::host::touchEnded(id, e.x, e.y);
+    HostNatives::touchEnded(id, e.x, e.y);
     step();
 }
 
 void Simulator::key(bool back) {
-    stage::host::keyDown(back ? stage::host::Key::Back : stage::host::Key::Menu);
+    HostNatives::keyDown(back ? HostNatives::kKeyBack : HostNatives::kKeyMenu);
     step();
 }
 

@@ -6,6 +6,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/nodes/ControlButton.h"
+#include "engine/nodes/ControlSlider.h"
+#include "engine/nodes/EditBox.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Scene.h"
@@ -29,6 +32,9 @@ namespace {
 std::string imageOf(const stage::Node* node) {
     if (auto* sprite = dynamic_cast<const stage::Sprite*>(node)) return sprite->getFileName();
     if (auto* sliced = dynamic_cast<const stage::Scale9Sprite*>(node)) return sliced->getFileName();
+    if (auto* button = dynamic_cast<const stage::ControlButton*>(node)) return button->getBackgroundFileName();
+    if (auto* slider = dynamic_cast<const stage::ControlSlider*>(node)) return slider->getBackgroundFileName();
+    if (auto* box = dynamic_cast<const stage::EditBox*>(node)) return box->getBackgroundFileName();
     return "";
 }
 

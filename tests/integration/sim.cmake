@@ -1,0 +1,5 @@
+vexo_test(test_sim_startup
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/sim/SimStartupTest.cpp
+  MODULES stage_base)
+target_link_libraries(test_sim_startup PRIVATE PkgConfig::JSONCPP)
+add_dependencies(test_sim_startup vexo-sim)

@@ -1,0 +1,6 @@
+package qvlib;
+
+/** A host without version queries. */
+public final class DeviceDelegate {
+    private DeviceDelegate() {}
+}
