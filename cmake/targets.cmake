@@ -1,22 +1,21 @@
-# The library: everything in engine/ and Classes/.
 add_library(vexo SHARED)
-add_library(vexo_static STATIC)
 foreach(m ${VEXO_MODULES})
   target_link_libraries(vexo PRIVATE ${m})
-  target_link_libraries(vexo_static PUBLIC ${m})
 endforeach()
 set_target_properties(vexo PROPERTIES OUTPUT_NAME vexo LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
-# vexo_test(NAME SOURCES... MODULES mods...): one gtest binary registered with ctest.
+# vexo_test(NAME SOURCES... [MODULES mods...]): one gtest binary registered with ctest.
+# Tests link the static library, which brings in just the objects they use; MODULES
+# names the areas a test exercises.
 function(vexo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;MODULES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VEXO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_MODULES} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE vexo_static GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -25,8 +24,8 @@ endfunction()
 function(vexo_bench name)
   cmake_parse_arguments(T "" "" "SOURCES;MODULES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${T_MODULES} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE vexo_static benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

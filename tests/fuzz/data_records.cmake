@@ -1,4 +1,3 @@
 vexo_fuzzer(fuzz_records
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/data_records/RecordsFuzz.cpp
-          ${CMAKE_SOURCE_DIR}/Classes/net/FClock.cpp
   MODULES vexo_data)

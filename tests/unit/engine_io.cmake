@@ -1,10 +1,7 @@
-# SpriteFrame lives with the nodes but is compiled in here, so that these tests need no
-# more of the node module.
 vexo_test(test_engine_io
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/engine_io/FileUtilsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/engine_io/UserDefaultTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/engine_io/ImageTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/engine_io/ImageFixtures.cpp
           ${CMAKE_CURRENT_LIST_DIR}/engine_io/TextureCacheTest.cpp
-          ${CMAKE_SOURCE_DIR}/engine/nodes/SpriteFrame.cpp
   MODULES stage_io stage_base)
