@@ -13,13 +13,17 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Renderer.h"
 #include "host/desktop/DeviceAnswers.h"
 #include "host/desktop/Simulator.h"
+#include "host/desktop/WindowHost.h"
 
 namespace desktop {
 
 struct DesktopHost::State {
     SimOptions options;
+    // Made before the app starts so that labels measure their text with real fonts.
+    stage::Renderer renderer;
     Json::Value device{Json::objectValue};
     std::ofstream hostLog;
 };
@@ -85,12 +89,18 @@ bool DesktopHost::configure(const SimOptions& options, std::string& error) {
 }
 
 void DesktopHost::attach(Simulator& sim) {
+    stage::Renderer* renderer = &state_->renderer;
+    sim.setScreenshot([renderer](const std::string& path, std::string& error) {
+        if (renderer->saveRunningSceneToPNG(path)) return true;
+        error = "cannot write the screenshot " + path;
+        return false;
+    });
     sim.setNetworkWait([](int ms) {
         // Only wait while something is on the wire, so idle frames cost nothing.
-        FHttpClient* client = FHttpClient::getInstance();
-        stage::HttpClient* engineClient = stage::HttpClient::getInstance();
-        if (client->hasTransfersInFlight()) client->waitForActivity(ms);
-        else if (engineClient->hasTransfersInFlight()) engineClient->waitForActivity(ms);
+        FHttpClient* client = FHttpClient::getExistingInstance();
+        stage::HttpClient* engineClient = stage::HttpClient::getExistingInstance();
+        if (client && client->hasTransfersInFlight()) client->waitForActivity(ms);
+        else if (engineClient && engineClient->hasTransfersInFlight()) engineClient->waitForActivity(ms);
     });
 }
 
@@ -103,7 +113,9 @@ bool DesktopHost::start(const SimOptions& options, std::string& error) {
     return true;
 }
 
-int DesktopHost::runWindow(Simulator&) { return 2; }
+int DesktopHost::runWindow(Simulator& sim) {
+    return desktop::runWindow(sim, state_->renderer, state_->options.writable);
+}
 
 void DesktopHost::finish() {
     HostBridge::setObserver(nullptr);

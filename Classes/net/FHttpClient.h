@@ -1,0 +1,112 @@
+#pragma once
+// The HTTP client of every service call and download.
+//
+// It has no thread of its own: all transfers share one libcurl multi handle that a
+// scheduler tick on the main thread advances every 0.2 s, and each tick delivers at most
+// one finished response to its request's callback, as (client, response). A callback
+// therefore never runs inside send, never on another thread, and never reaches a target
+// that has died (the request holds it weakly). The tick pauses itself while there is
+// nothing to do; send and prepareResponseCallBack wake it.
+
+#include <curl/curl.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Classes/net/FHttpResponse.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/net/HttpRequest.h"
+
+namespace stage {
+class Scheduler;
+}
+
+class FHttpClient : public stage::Ref {
+public:
+    // The process-wide client on the director's scheduler: created, with its tick
+    // scheduled in the paused state, on the first call; never released.
+    static FHttpClient* getInstance();
+    // The process-wide client if it has been created, else null (for the host's loop).
+    static FHttpClient* getExistingInstance();
+    // A client of its own on `scheduler` (tools and tests); `scheduler` must outlive it.
+    // Autoreleased; null without a scheduler.
+    static FHttpClient* create(stage::Scheduler* scheduler);
+
+    // -- Transfers --------------------------------------------------------------------
+    // Starts the transfer and returns its id, or 0 when it could not be set up (then no
+    // callback ever comes). GET for GET, POST for POST; any other method is a POST when
+    // the request has a body, else a GET.
+    long send(stage::HttpRequest* request);
+    // Stops a running transfer without any callback. Unknown or finished ids are ignored.
+    void cancel(long id);
+    // Drops the running-table entry of `id` (freeing its transfer if it still runs).
+    void removeRequestId(long id);
+    // Queues a complete response for delivery on a later tick (answers from the cache).
+    // Responses whose request has no live callback are not queued.
+    void prepareResponseCallBack(FHttpResponse* response);
+    // Calls the response's request callback with (this, response).
+    void doResponseCallBack(FHttpResponse* response);
+    // The scheduled tick: delivers the oldest ready response, advances the transfers and
+    // collects the finished ones.
+    void dispatchResponseHandle(float dt);
+    // Creates the multi handle (once); false when it cannot be created.
+    bool lazyInit();
+    // Frees every running transfer and the multi handle.
+    void lazyFinalize();
+
+    // -- For the host's frame loop ------------------------------------------------------
+    // True while a transfer is running (not counting responses waiting for delivery).
+    bool hasTransfersInFlight() const { return !running_.empty(); }
+    // True while finished responses wait for their tick.
+    bool hasResponsesWaiting() const { return !ready_.empty(); }
+    std::size_t getRunningCount() const { return running_.size(); }
+    std::size_t getWaitingCount() const { return ready_.size(); }
+    // Waits up to `ms` milliseconds of real time for network activity on the running
+    // transfers, without advancing them; returns at once when none runs. True when a
+    // socket became ready.
+    bool waitForActivity(int ms);
+    bool isDispatcherPaused() const;
+
+    // -- Settings -----------------------------------------------------------------------
+    // When set, every finished transfer's statistics are filled in its response.
+    void setStatisticsEnabled(bool enabled) { statistics_ = enabled; }
+    bool isStatisticsEnabled() const { return statistics_; }
+    // Seconds; applied to transfers started afterwards.
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    int getConnectTimeout() const { return connectTimeout_; }
+    void setTimeout(int seconds) { timeout_ = seconds; }
+    int getTimeout() const { return timeout_; }
+    void setConnectionCacheSize(int size);
+    int getConnectionCacheSize() const { return connectionCacheSize_; }
+
+protected:
+    explicit FHttpClient(stage::Scheduler* scheduler);
+    ~FHttpClient() override;
+
+private:
+    struct Transfer;
+
+    // Builds, configures and adds the transfer; null when any step fails.
+    Transfer* processGetTask(stage::HttpRequest* request);
+    Transfer* processPostTask(stage::HttpRequest* request);
+    Transfer* processTask(stage::HttpRequest* request, bool post);
+    bool configureCURL(Transfer& transfer);
+    void collectFinished();
+    void pauseDispatcher();
+    void resumeDispatcher();
+    void scheduleDispatcher(bool paused);
+
+    bool statistics_ = true;
+    int connectTimeout_ = 30;
+    int timeout_ = 60;
+    int connectionCacheSize_ = 4;
+
+    stage::Scheduler* scheduler_ = nullptr;
+    CURLM* multi_ = nullptr;
+    bool globalInit_ = false;
+    long nextId_ = 1;
+    std::map<long, std::unique_ptr<Transfer>> running_;
+    std::vector<stage::RefPtr<FHttpResponse>> ready_;  // oldest first
+};

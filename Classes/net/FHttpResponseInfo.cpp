@@ -1,0 +1,3 @@
+#include "Classes/net/FHttpResponseInfo.h"
+
+void FHttpResponseInfo::clear() { *this = FHttpResponseInfo(); }

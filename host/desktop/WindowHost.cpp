@@ -1,0 +1,143 @@
+#include "host/desktop/WindowHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "Classes/platform/HostNatives.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/director/HostDriver.h"
+#include "engine/nodes/EditBox.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+#include "host/desktop/Simulator.h"
+
+namespace desktop {
+
+namespace {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    ~SdlWindow() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+// The window size that shows the whole frame on the screen, keeping its shape.
+void fitToScreen(int frameW, int frameH, int& w, int& h) {
+    SDL_Rect usable{0, 0, frameW, frameH};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    double scale = std::min(1.0, std::min(usable.w * 0.95 / frameW, usable.h * 0.9 / frameH));
+    w = std::max(1, static_cast<int>(frameW * scale));
+    h = std::max(1, static_cast<int>(frameH * scale));
+}
+
+}  // namespace
+
+int runWindow(Simulator& sim, stage::Renderer& renderer, const std::string& shotFolder) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "vexo-sim: no window: %s\n", SDL_GetError());
+        return 2;
+    }
+    SdlWindow sdl;
+    stage::Size frame = stage::GLView::getInstance()->getFrameSize();
+    int frameW = static_cast<int>(frame.width), frameH = static_cast<int>(frame.height);
+    int winW = 0, winH = 0;
+    fitToScreen(frameW, frameH, winW, winH);
+    sdl.window = SDL_CreateWindow("Vexo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                                  SDL_WINDOW_RESIZABLE);
+    if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (sdl.renderer) {
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameW,
+                                        frameH);
+    }
+    if (!sdl.texture) {
+        std::fprintf(stderr, "vexo-sim: no window: %s\n", SDL_GetError());
+        return 2;
+    }
+    SDL_RenderSetLogicalSize(sdl.renderer, frameW, frameH);
+    SDL_StartTextInput();
+
+    stage::Canvas canvas;
+    int shots = 0;
+    bool mouseDown = false;
+    const int mouseTouch = 1;
+    auto toFrame = [&](int x, int y, float& fx, float& fy) {
+        // Logical size maps window pixels onto frame pixels for us.
+        fx = static_cast<float>(x);
+        fy = static_cast<float>(y);
+    };
+    using Clock = std::chrono::steady_clock;
+    double interval = stage::Director::getInstance()->getAnimationInterval();
+    if (interval <= 0) interval = 1.0 / 60;
+    auto next = Clock::now();
+
+    for (bool running = true; running && !sim.ended();) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            float fx = 0, fy = 0;
+            stage::EditBox* focused = stage::EditBox::getFocused();
+            switch (e.type) {
+                case SDL_QUIT: running = false; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    toFrame(e.button.x, e.button.y, fx, fy);
+                    HostNatives::touchBegan(mouseTouch, fx, fy);
+                    mouseDown = true;
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (!mouseDown) break;
+                    toFrame(e.motion.x, e.motion.y, fx, fy);
+                    HostNatives::touchMoved(mouseTouch, fx, fy);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                    toFrame(e.button.x, e.button.y, fx, fy);
+                    HostNatives::touchEnded(mouseTouch, fx, fy);
+                    mouseDown = false;
+                    break;
+                case SDL_TEXTINPUT:
+                    if (focused) focused->insertText(e.text.text);
+                    break;
+                case SDL_KEYDOWN: {
+                    SDL_Keycode key = e.key.keysym.sym;
+                    if (focused && key == SDLK_BACKSPACE) focused->deleteBackward();
+                    else if (focused && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) focused->submit();
+                    else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) HostNatives::keyDown(HostNatives::kKeyBack);
+                    else if (key == SDLK_F1 || (!focused && key == SDLK_m)) HostNatives::keyDown(HostNatives::kKeyMenu);
+                    else if (key == SDLK_F12) {
+                        std::string path = shotFolder + "/window-" + std::to_string(++shots) + ".png";
+                        if (renderer.saveRunningSceneToPNG(path)) std::printf("screenshot %s\n", path.c_str());
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+        stage::host::stepFrame(static_cast<float>(interval));
+        if (renderer.renderRunningScene(canvas) && canvas.getData()) {
+            SDL_UpdateTexture(sdl.texture, nullptr, canvas.getData(), canvas.getStride());
+        }
+        SDL_RenderClear(sdl.renderer);
+        SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+        SDL_RenderPresent(sdl.renderer);
+
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        auto now = Clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else next = now;  // running late: do not try to catch up
+    }
+    SDL_StopTextInput();
+    return 0;
+}
+
+}  // namespace desktop
