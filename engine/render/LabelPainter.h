@@ -1,0 +1,50 @@
+#pragma once
+// Lays out and draws labels with pango.
+//
+// Text is laid out once per label version in design points (hinting off, glyph
+// positions unrounded), so the same layout serves every scale and every frame; the
+// layout lives in the label's layout cache and is dropped by the label when it changes.
+// The measurer installed for labels shares this painter, so a new label is laid out
+// once: while it is measured.
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace stage {
+
+class Label;
+
+class LabelPainter {
+public:
+    LabelPainter();
+    ~LabelPainter();
+    LabelPainter(const LabelPainter&) = delete;
+    LabelPainter& operator=(const LabelPainter&) = delete;
+
+    // The size of the label's text as laid out (wrapped at its box width, if any).
+    Size measure(const Label& label);
+    // Draws the label. `localToDevice` maps the label's node space (y up) to the canvas.
+    void draw(cairo_t* cr, const Label& label, const cairo_matrix_t& localToDevice, const Color3B& color,
+              std::uint8_t opacity);
+    // Where the label may put ink, in node space: its box and whatever the text, stroke
+    // and shadow reach beyond it.
+    Rect inkBounds(const Label& label);
+
+    // Layouts made since construction, to prove that unchanged labels are not laid out
+    // again.
+    unsigned getLayoutsBuilt() const { return layoutsBuilt_; }
+
+private:
+    struct Entry;
+    Entry* entryFor(const Label& label);
+    void drawShadow(cairo_t* cr, const Label& label, Entry& entry, const cairo_matrix_t& layoutToDevice,
+                    double alpha);
+
+    PangoContext* context_ = nullptr;
+    unsigned layoutsBuilt_ = 0;
+};
+
+}  // namespace stage

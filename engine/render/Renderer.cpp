@@ -1,0 +1,362 @@
+#include "engine/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/director/TransitionScene.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/nodes/ScrollView.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/ClipSource.h"
+#include "engine/render/LabelPainter.h"
+#include "engine/render/TextureSurface.h"
+
+namespace stage {
+
+namespace {
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+// The bounding box of `local` mapped through `m`.
+Rect mapRect(const cairo_matrix_t& m, const Rect& local) {
+    AffineTransform t{float(m.xx), float(m.yx), float(m.xy), float(m.yy), float(m.x0), float(m.y0)};
+    return t.apply(local);
+}
+
+// A rectangle moved to the nearest pixel edges, as a scissor box is.
+Rect snapped(const Rect& r) {
+    float x0 = std::round(r.getMinX()), y0 = std::round(r.getMinY());
+    float x1 = std::round(r.getMaxX()), y1 = std::round(r.getMaxY());
+    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+
+bool isEmpty(const Rect& r) { return r.size.width <= 0 || r.size.height <= 0; }
+
+bool isIntegral(const Rect& r) {
+    return r.origin.x == std::floor(r.origin.x) && r.origin.y == std::floor(r.origin.y) &&
+           r.size.width == std::floor(r.size.width) && r.size.height == std::floor(r.size.height);
+}
+
+// The part of a surface that a picture samples: a view of `region` when it is a whole
+// number of pixels inside the surface (so filtering never reaches its neighbours in an
+// atlas), else the whole surface. Owns one reference.
+class SourceView {
+public:
+    SourceView(cairo_surface_t* surface, const Rect& region) {
+        const Rect whole(0, 0, float(cairo_image_surface_get_width(surface)),
+                         float(cairo_image_surface_get_height(surface)));
+        if (region != whole && isIntegral(region) && region.getMinX() >= 0 && region.getMinY() >= 0 &&
+            region.getMaxX() <= whole.getMaxX() && region.getMaxY() <= whole.getMaxY()) {
+            surface_ = cairo_surface_create_for_rectangle(surface, region.origin.x, region.origin.y,
+                                                          region.size.width, region.size.height);
+            origin_ = region.origin;
+        } else {
+            surface_ = cairo_surface_reference(surface);
+        }
+    }
+    ~SourceView() { cairo_surface_destroy(surface_); }
+    SourceView(const SourceView&) = delete;
+    SourceView& operator=(const SourceView&) = delete;
+
+    cairo_surface_t* surface() const { return surface_; }
+    // Texture coordinates of the view's top-left pixel.
+    const Point& origin() const { return origin_; }
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    Point origin_;
+};
+
+}  // namespace
+
+// -- One frame ------------------------------------------------------------------------------
+
+class Renderer::Frame {
+public:
+    Frame(cairo_t* cr, const AffineTransform& device, const Rect& clip, LabelPainter& labels, Stats& stats)
+        : cr_(cr), device_(device), clip_(clip), labels_(labels), stats_(stats) {}
+
+    void drawScene(Node* scene) {
+        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+            drawTransition(transition);
+        } else {
+            drawTree(scene, AffineTransform::identity());
+        }
+    }
+
+private:
+    void drawTransition(TransitionScene* t) {
+        const double p = std::clamp(double(t->getProgress()), 0.0, 1.0);
+        Scene* out = t->getOutScene();
+        Scene* in = t->getInScene();
+        switch (t->getKind()) {
+            case TransitionScene::Kind::CrossFade:
+                if (out && p < 1) drawScene(out);
+                if (in && p >= 1) {
+                    drawScene(in);
+                } else if (in && p > 0) {
+                    cairo_push_group(cr_);
+                    drawScene(in);
+                    cairo_pop_group_to_source(cr_);
+                    cairo_identity_matrix(cr_);
+                    cairo_paint_with_alpha(cr_, p);
+                }
+                break;
+            case TransitionScene::Kind::Fade: {
+                // Out to the colour over the first half, in from it over the second.
+                const bool first = p < 0.5;
+                Scene* shown = first ? out : in;
+                if (shown) drawScene(shown);
+                paintOverlay(t->getFadeColor(), first ? p * 2 : (1 - p) * 2);
+                break;
+            }
+        }
+        // Whatever the transition holds of its own goes on top.
+        for (Node* child : t->getChildren()) drawTree(child, AffineTransform::identity());
+    }
+
+    void drawTree(Node* node, const AffineTransform& parentWorld) {
+        if (!node->isVisible()) return;
+        const AffineTransform world = parentWorld.concat(node->getNodeToParentTransform());
+
+        const Rect savedClip = clip_;
+        Rect clipWorld;
+        const bool clips = clipRectOf(node, clipWorld);
+        if (clips) {
+            Rect box = snapped(device_.apply(clipWorld)).intersection(clip_);
+            if (isEmpty(box)) return;
+            clip_ = box;
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_rectangle(cr_, box.origin.x, box.origin.y, box.size.width, box.size.height);
+            cairo_clip(cr_);
+        }
+
+        const auto& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], world);
+        drawSelf(node, world);
+        for (; i < children.size(); ++i) drawTree(children[i], world);
+
+        if (clips) {
+            cairo_restore(cr_);
+            clip_ = savedClip;
+        }
+    }
+
+    static bool clipRectOf(Node* node, Rect& world) {
+        if (auto* source = dynamic_cast<ClipSource*>(node)) return source->getClipRect(world);
+        if (auto* scroll = dynamic_cast<ScrollView*>(node)) {
+            if (!scroll->isClippingToBounds()) return false;
+            world = scroll->getViewRect();
+            return true;
+        }
+        return false;
+    }
+
+    void drawSelf(Node* node, const AffineTransform& world) {
+        if (auto* label = dynamic_cast<Label*>(node)) {
+            drawLabel(label, world);
+        } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+            drawSprite(sprite, world);
+        } else if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
+            drawScale9(nine, world);
+        } else if (auto* layer = dynamic_cast<ColorLayer*>(node)) {
+            drawColorLayer(layer, world);
+        }
+    }
+
+    // Node space to canvas pixels; false when the node is squashed flat (nothing to see).
+    bool place(const AffineTransform& world, cairo_matrix_t& m) const {
+        m = toCairo(device_.concat(world));
+        const double det = m.xx * m.yy - m.xy * m.yx;
+        return std::isfinite(det) && std::fabs(det) > 1e-12;
+    }
+
+    bool onCanvas(const cairo_matrix_t& m, const Rect& local) const {
+        Rect box = mapRect(m, local);
+        return box.getMaxX() > clip_.getMinX() && box.getMinX() < clip_.getMaxX() && box.getMaxY() > clip_.getMinY() &&
+               box.getMinY() < clip_.getMaxY();
+    }
+
+    void drawColorLayer(ColorLayer* layer, const AffineTransform& world) {
+        const std::uint8_t opacity = layer->getDisplayedOpacity();
+        const Size& size = layer->getContentSize();
+        cairo_matrix_t m;
+        if (opacity == 0 || size.width <= 0 || size.height <= 0 || !place(world, m)) return;
+        if (!onCanvas(m, Rect(0, 0, size.width, size.height))) return;
+        const Color3B c = layer->getDisplayedColor();
+        cairo_set_matrix(cr_, &m);
+        cairo_rectangle(cr_, 0, 0, size.width, size.height);
+        cairo_set_source_rgba(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0, opacity / 255.0);
+        cairo_fill(cr_);
+        ++stats_.nodesDrawn;
+    }
+
+    void drawSprite(Sprite* sprite, const AffineTransform& world) {
+        const std::uint8_t opacity = sprite->getDisplayedOpacity();
+        const Size& size = sprite->getContentSize();
+        cairo_matrix_t m;
+        if (opacity == 0 || size.width <= 0 || size.height <= 0 || !place(world, m)) return;
+        const Rect dest(0, 0, size.width, size.height);
+        if (!onCanvas(m, dest)) return;
+        TextureSurface* texture = TextureSurface::of(sprite->getTexture(), &stats_.texturesConverted);
+        if (!texture) return;
+        const Rect& rect = sprite->getTextureRect();
+        SourceView source(texture->tinted(sprite->getDisplayedColor()), rect);
+        drawPicture(source, rect, dest, m, opacity / 255.0, sprite->isFlipX(), sprite->isFlipY());
+        ++stats_.nodesDrawn;
+    }
+
+    void drawScale9(Scale9Sprite* nine, const AffineTransform& world) {
+        const std::uint8_t opacity = nine->getDisplayedOpacity();
+        const Size& size = nine->getContentSize();
+        cairo_matrix_t m;
+        if (opacity == 0 || size.width <= 0 || size.height <= 0 || !place(world, m)) return;
+        if (!onCanvas(m, Rect(0, 0, size.width, size.height))) return;
+        TextureSurface* texture = TextureSurface::of(nine->getTexture(), &stats_.texturesConverted);
+        if (!texture) return;
+        cairo_surface_t* surface = texture->tinted(nine->getDisplayedColor());
+        // Patches meet edge to edge: without antialiasing their shared edges cover each
+        // pixel exactly once, where smoothing would leave faint seams. Turned pictures
+        // keep smooth edges. Each patch samples only its own pixels, so a stretched
+        // centre does not smear the colour of its borders into itself.
+        const bool straight = m.xy == 0 && m.yx == 0;
+        if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+        for (const Scale9Sprite::Patch& patch : nine->getPatches()) {
+            SourceView source(surface, patch.source);
+            drawPicture(source, patch.source, patch.dest, m, opacity / 255.0, false, false);
+        }
+        if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+        ++stats_.nodesDrawn;
+    }
+
+    // `src` of the texture (points, y down) into `dest` of the node (points, y up).
+    void drawPicture(const SourceView& source, const Rect& src, const Rect& dest, const cairo_matrix_t& m,
+                     double alpha, bool flipX, bool flipY) {
+        if (src.size.width <= 0 || src.size.height <= 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
+        const double fx = dest.size.width / src.size.width, fy = dest.size.height / src.size.height;
+        // Source pixels relative to the source rectangle's corner, to node points.
+        cairo_matrix_t picture;
+        cairo_matrix_init(&picture, flipX ? -fx : fx, 0, 0, flipY ? fy : -fy, flipX ? dest.getMaxX() : dest.getMinX(),
+                          flipY ? dest.getMinY() : dest.getMaxY());
+        cairo_matrix_t full;
+        cairo_matrix_multiply(&full, &picture, &m);
+        cairo_set_matrix(cr_, &full);
+        const double sx = src.origin.x - source.origin().x, sy = src.origin.y - source.origin().y;
+        cairo_set_source_surface(cr_, source.surface(), -sx, -sy);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        // Bilinear sampling is several times cheaper than cairo's resampling filter and
+        // as good until a picture shrinks below half its size.
+        const double shrink = std::min(std::hypot(full.xx, full.yx), std::hypot(full.xy, full.yy));
+        cairo_pattern_set_filter(cairo_get_source(cr_), shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+        cairo_rectangle(cr_, 0, 0, src.size.width, src.size.height);
+        if (alpha >= 1) {
+            cairo_fill(cr_);
+        } else {
+            cairo_save(cr_);
+            cairo_clip(cr_);
+            cairo_paint_with_alpha(cr_, alpha);
+            cairo_restore(cr_);
+        }
+    }
+
+    void drawLabel(Label* label, const AffineTransform& world) {
+        const std::uint8_t opacity = label->getDisplayedOpacity();
+        cairo_matrix_t m;
+        if (opacity == 0 || label->getString().empty() || !place(world, m)) return;
+        if (!onCanvas(m, labels_.inkBounds(*label))) return;
+        labels_.draw(cr_, *label, m, label->getDisplayedColor(), opacity);
+        ++stats_.nodesDrawn;
+    }
+
+    void paintOverlay(const Color3B& color, double alpha) {
+        if (alpha <= 0) return;
+        cairo_identity_matrix(cr_);
+        cairo_set_source_rgba(cr_, color.r / 255.0, color.g / 255.0, color.b / 255.0, std::min(1.0, alpha));
+        cairo_paint(cr_);
+    }
+
+    cairo_t* cr_;
+    const AffineTransform device_;
+    Rect clip_;  // canvas pixels, y down
+    LabelPainter& labels_;
+    Stats& stats_;
+};
+
+// -- Renderer -------------------------------------------------------------------------------
+
+namespace {
+
+void installMeasurerWith(std::shared_ptr<LabelPainter> painter) {
+    Label::setTextMeasurer([painter](const Label& label) { return painter->measure(label); });
+}
+
+}  // namespace
+
+Renderer::Renderer() : labels_(std::make_shared<LabelPainter>()) { installMeasurerWith(labels_); }
+
+Renderer::~Renderer() = default;
+
+void Renderer::installTextMeasurer() { installMeasurerWith(std::make_shared<LabelPainter>()); }
+
+Renderer::Stats Renderer::getStats() const {
+    Stats stats = stats_;
+    stats.labelLayouts = labels_->getLayoutsBuilt();
+    return stats;
+}
+
+bool Renderer::renderRunningScene(Canvas& canvas) {
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    GLView* view = director->getOpenGLView();
+    if (!view) view = GLView::getInstance();
+    return scene && render(scene, *view, canvas);
+}
+
+bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
+    if (!scene) return false;
+    const Size frame = view.getFrameSize();
+    const int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
+    if (!canvas.resize(width, height)) return false;
+    canvas.clear(clearColor_);
+
+    cairo_t* cr = cairo_create(canvas.getSurface());
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(cr);
+        return false;
+    }
+    // Design points (y up) to frame pixels (y down) through the view's policy.
+    const Rect viewport = view.getViewPortRect();
+    AffineTransform device{view.getScaleX(), 0, 0, -view.getScaleY(), viewport.origin.x,
+                           float(height) - viewport.origin.y};
+    Rect area = snapped(Rect(viewport.origin.x, float(height) - viewport.getMaxY(), viewport.size.width,
+                             viewport.size.height))
+                    .intersection(Rect(0, 0, float(width), float(height)));
+    stats_.nodesDrawn = 0;
+    if (!isEmpty(area)) {
+        cairo_rectangle(cr, area.origin.x, area.origin.y, area.size.width, area.size.height);
+        cairo_clip(cr);
+        Frame(cr, device, area, *labels_, stats_).drawScene(scene);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(canvas.getSurface());
+    ++stats_.frames;
+    return true;
+}
+
+bool Renderer::saveRunningSceneToPNG(const std::string& path) {
+    return renderRunningScene(own_) && own_.saveToPNG(path);
+}
+
+}  // namespace stage

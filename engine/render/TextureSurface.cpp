@@ -1,0 +1,86 @@
+#include "engine/render/TextureSurface.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "engine/io/Texture2D.h"
+
+namespace stage {
+
+namespace {
+
+cairo_surface_t* newSurface(int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+inline std::uint32_t mul(std::uint32_t c, std::uint32_t f) { return (c * f + 127) / 255; }
+
+}  // namespace
+
+TextureSurface* TextureSurface::of(Texture2D* texture, unsigned* converted) {
+    if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) return nullptr;
+    if (auto cached = texture->getRendererCache()) return static_cast<TextureSurface*>(cached.get());
+
+    const int w = texture->getWidth(), h = texture->getHeight();
+    const auto& pixels = texture->getPixels();
+    if (pixels.size() < std::size_t(w) * h * 4) return nullptr;
+    cairo_surface_t* s = newSurface(w, h);
+    if (!s) return nullptr;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* in = pixels.data() + std::size_t(y) * w * 4;
+        auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+        for (int x = 0; x < w; ++x, in += 4) {
+            std::uint32_t a = in[3];
+            out[x] = (a << 24) | (mul(in[0], a) << 16) | (mul(in[1], a) << 8) | mul(in[2], a);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    auto entry = std::shared_ptr<TextureSurface>(new TextureSurface(s));
+    TextureSurface* raw = entry.get();
+    texture->setRendererCache(std::move(entry));
+    if (converted) ++*converted;
+    return raw;
+}
+
+TextureSurface::~TextureSurface() {
+    if (tinted_) cairo_surface_destroy(tinted_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+cairo_surface_t* TextureSurface::tinted(const Color3B& tint) {
+    if (tint == Color3B::white()) return surface_;
+    if (tinted_ && tint == tint_) return tinted_;
+    const int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    cairo_surface_t* s = tinted_;
+    if (!s) s = newSurface(w, h);
+    if (!s) return surface_;
+    cairo_surface_flush(surface_);
+    cairo_surface_flush(s);
+    const unsigned char* src = cairo_image_surface_get_data(surface_);
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    // Premultiplied channels stay premultiplied when scaled by a factor below one.
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(src + std::size_t(y) * stride);
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + std::size_t(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = in[x];
+            out[x] = (p & 0xff000000u) | (mul((p >> 16) & 0xff, tint.r) << 16) | (mul((p >> 8) & 0xff, tint.g) << 8) |
+                     mul(p & 0xff, tint.b);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    tinted_ = s;
+    tint_ = tint;
+    return tinted_;
+}
+
+}  // namespace stage
