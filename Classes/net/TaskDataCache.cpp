@@ -1,0 +1,250 @@
+#include "Classes/net/TaskDataCache.h"
+
+#include <json/writer.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "Classes/net/ApiBaseTaskHelper.h"
+#include "Classes/net/FClock.h"
+#include "Classes/net/FUtils.h"
+#include "Classes/net/QVLog.h"
+#include "Classes/platform/FDeviceInfo.h"
+#include "engine/io/FileUtils.h"
+
+namespace {
+
+const char kIndexFolder[] = "data";
+const char kIndexName[] = "cache";
+
+stage::FileUtils& files() { return stage::FileUtils::getInstance(); }
+
+// A member's time stamp; anything but an integer reads as 0 (long expired).
+std::time_t timeOf(const Json::Value& entry, const char* name) {
+    if (!entry.isObject() || !entry.isMember(name)) return 0;
+    const Json::Value& value = entry[name];
+    return value.isInt64() ? static_cast<std::time_t>(value.asInt64()) : 0;
+}
+
+std::string compact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["commentStyle"] = "None";
+    return Json::writeString(builder, value);
+}
+
+void appendQuoted(std::string& out, const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+// The index as one compact line and a line feed. The index is rewritten with every
+// stored answer and holds thousands of entries, so the usual entry shape is written
+// directly; anything else goes through the JSON writer.
+std::string indexText(const Json::Value& index) {
+    std::string out;
+    out.reserve(index.size() * 80 + 64);
+    out += '{';
+    bool first = true;
+    for (auto it = index.begin(); it != index.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        appendQuoted(out, it.name());
+        out += ':';
+        const Json::Value& entry = *it;
+        if (entry.isObject() && entry.size() == 2 && entry["build"].isInt64() && entry["expired"].isInt64()) {
+            out += "{\"build\":" + std::to_string(entry["build"].asInt64()) +
+                   ",\"expired\":" + std::to_string(entry["expired"].asInt64()) + '}';
+        } else if (entry.isString()) {
+            appendQuoted(out, entry.asString());
+        } else {
+            out += compact(entry);
+        }
+    }
+    out += "}\n";
+    return out;
+}
+
+}  // namespace
+
+const char* const TaskDataCache::kAppVersionMember = "APP_VERSION";
+
+Json::Value& TaskDataCache::index() {
+    static Json::Value s_index(Json::objectValue);
+    return s_index;
+}
+
+const Json::Value& TaskDataCache::GetCacheInfo() { return index(); }
+
+std::string TaskDataCache::currentAppVersion() { return FDeviceInfo::GetAppVersion(); }
+
+std::string TaskDataCache::GetIndexPath() { return GetFilePath(kIndexFolder, kIndexName, true, false); }
+
+std::string TaskDataCache::entryPathOf(const std::string& entryName) {
+    // Entries of the folder "" are named "/" + key and lie directly in W.
+    const std::size_t first = entryName.find_first_not_of('/');
+    if (first == std::string::npos) return std::string();
+    const std::string relative = entryName.substr(first);
+    if (relative.find('\0') != std::string::npos) return std::string();
+    // Nor may an entry take the index's own place.
+    if (relative == std::string(kIndexFolder) + "/" + kIndexName) return std::string();
+    // The index is read back from the device, so a name must not lead out of W.
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        if (relative.compare(start, end - start, "..") == 0) return std::string();
+        start = end + 1;
+    }
+    return files().getWritablePath() + relative;
+}
+
+std::string TaskDataCache::GetFilePath(const std::string& folder, const std::string& name, bool withWritableDir,
+                                       bool createFolder) {
+    std::string dir = withWritableDir ? files().getWritablePath() : std::string();
+    if (!folder.empty()) dir += folder + GetPathSeparator();
+    if (createFolder && !dir.empty() && !ExistFilePath(dir)) {
+        std::string bare = dir;
+        while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+        files().createDirectory(bare);
+    }
+    return dir + name;
+}
+
+bool TaskDataCache::ExistFilePath(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
+
+void TaskDataCache::LoadCacheInfo() {
+    Json::Value& idx = index();
+    idx = Json::Value(Json::objectValue);
+    const std::string text = files().getStringFromFile(GetIndexPath());
+    if (!text.empty()) {
+        Json::Value parsed;
+        if (FUtils::JSON::parseText(text, parsed) && parsed.isObject()) {
+            idx = std::move(parsed);
+        } else if (ApiBaseTaskHelper::s_bShowLog) {
+            QVLog("LoadCacheInfo: unreadable index, starting empty");
+        }
+    }
+    if (idx.isMember(kAppVersionMember) && idx[kAppVersionMember].isString()) {
+        if (idx[kAppVersionMember].asString() != currentAppVersion()) ClearCache(true);
+        else ClearExpiredCache();
+    }
+}
+
+bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t build, std::time_t expired) {
+    Json::Value& idx = index();
+    if (!entryName.empty()) {
+        if (expired != 0) {
+            Json::Value entry(Json::objectValue);
+            entry["build"] = static_cast<Json::Int64>(build);
+            entry["expired"] = static_cast<Json::Int64>(expired);
+            idx[entryName] = std::move(entry);
+        } else {
+            idx.removeMember(entryName);
+        }
+    }
+    idx[kAppVersionMember] = currentAppVersion();
+    const std::string path = GetFilePath(kIndexFolder, kIndexName, true, true);
+    return files().writeFileAtomically(path, indexText(idx));
+}
+
+bool TaskDataCache::InquireRequest(const std::string& folder, const std::string& key, std::string& out) {
+    out.clear();
+    if (key.empty()) return false;
+    const std::string name = folder + GetPathSeparator() + key;
+    const std::string path = entryPathOf(name);
+    Json::Value& idx = index();
+    if (path.empty() || !idx.isMember(name) || !idx[name].isObject()) {
+        if (ApiBaseTaskHelper::s_bShowLog) QVLog("not found cache(%s)", name.c_str());
+        return false;
+    }
+    if (FClock::now() < timeOf(idx[name], "expired")) {
+        std::string text = files().getStringFromFile(path);
+        if (text.empty()) return false;
+        if (ApiBaseTaskHelper::s_bShowLog) QVLog("cache not expired(%s)", name.c_str());
+        out = std::move(text);
+        return true;
+    }
+    files().removeFile(path);
+    SaveCacheInfo(name, 0, 0);
+    if (ApiBaseTaskHelper::s_bShowLog) QVLog("cache expired(%s)", name.c_str());
+    return false;
+}
+
+bool TaskDataCache::StoreResponse(const std::string& folder, const std::string& key, const std::string& body,
+                                  unsigned minutes) {
+    if (key.empty()) return false;
+    const std::string name = folder + GetPathSeparator() + key;
+    const std::string path = entryPathOf(name);
+    GetFilePath(folder, "", true, true);
+    // Stored as text: whatever follows a NUL is not kept.
+    const std::string text = body.substr(0, body.find('\0'));
+    if (path.empty() || !files().writeFileAtomically(path, text)) {
+        QVLog("StoreResponseFail(%s)", path.empty() ? name.c_str() : path.c_str());
+        return false;
+    }
+    if (!text.empty()) {
+        const std::time_t now = FClock::now();
+        SaveCacheInfo(name, now, now + static_cast<std::time_t>(minutes) * 60);
+    }
+    return true;
+}
+
+bool TaskDataCache::RemoveCacheFile(const std::string& folder, const std::string& key) {
+    if (key.empty()) return false;
+    const std::string name = folder + GetPathSeparator() + key;
+    const std::string path = entryPathOf(name);
+    const bool removed = !path.empty() && files().removeFile(path);
+    QVLog("RemoveCacheFile: %s", path.empty() ? name.c_str() : path.c_str());
+    SaveCacheInfo(name, 0, 0);
+    return removed;
+}
+
+void TaskDataCache::ClearExpiredCache() {
+    Json::Value& idx = index();
+    if (idx.size() < 2) return;
+    const std::time_t now = FClock::now();
+    std::vector<std::string> marked;
+    for (const std::string& name : idx.getMemberNames()) {
+        if (name == kAppVersionMember) continue;
+        const Json::Value& entry = idx[name];
+        if (!entry.isObject()) {
+            marked.push_back(name);
+            continue;
+        }
+        if (now < timeOf(entry, "expired")) continue;
+        // The member goes even when its file is already gone, or it would stay forever.
+        const std::string path = entryPathOf(name);
+        if (!path.empty() && files().removeFile(path)) QVLog("ClearExpiredCache: %s", path.c_str());
+        marked.push_back(name);
+    }
+    if (marked.empty()) return;
+    for (const std::string& name : marked) idx.removeMember(name);
+    SaveCacheInfo("", 0, 0);
+}
+
+void TaskDataCache::ClearCache(bool removeFiles) {
+    Json::Value& idx = index();
+    if (removeFiles) {
+        for (const std::string& name : idx.getMemberNames()) {
+            if (name == kAppVersionMember) continue;
+            const std::string path = entryPathOf(name);
+            if (!path.empty() && files().removeFile(path)) QVLog("ClearCache: %s", path.c_str());
+        }
+        files().removeFile(GetIndexPath());
+    }
+    idx = Json::Value(Json::objectValue);
+}
