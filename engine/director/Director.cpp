@@ -80,15 +80,7 @@ void Director::setNextScene() {
 
 void Director::mainLoop(float dt) {
     if (ended_) {
-        if (running_) {
-            RefPtr<Scene> leaving = running_;
-            running_.reset();
-            leaving->onExitTransitionDidStart();
-            leaving->onExit();
-            leaving->cleanup();
-        }
-        next_.reset();
-        stack_.clear();
+        dropScenes();
         AutoreleasePool::getInstance().drain();
         return;
     }
@@ -112,7 +104,7 @@ Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSiz
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
 Point Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Point(); }
 
-void Director::reset() {
+void Director::dropScenes() {
     if (running_) {
         RefPtr<Scene> leaving = running_;
         running_.reset();
@@ -122,6 +114,10 @@ void Director::reset() {
     }
     next_.reset();
     stack_.clear();
+}
+
+void Director::reset() {
+    dropScenes();
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
     touchDispatcher_->removeAllDelegates();

@@ -70,6 +70,8 @@ private:
     Director();
     ~Director();
     void setNextScene();
+    // The running scene exits and is cleaned up; every other scene is let go.
+    void dropScenes();
 
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
