@@ -8,8 +8,10 @@
 template <class T>
 class TSingleton {
 public:
-    static T* GetSingleton() { return ms_Instance; }
-    static T* GetSingletonPtr() { return ms_Instance; }
+    // The cast happens here, on a finished object: inside the base's constructor the
+    // object is not a T yet, and casting it there would be undefined.
+    static T* GetSingleton() { return static_cast<T*>(ms_Instance); }
+    static T* GetSingletonPtr() { return GetSingleton(); }
 
     TSingleton(const TSingleton&) = delete;
     TSingleton& operator=(const TSingleton&) = delete;
@@ -17,12 +19,12 @@ public:
 protected:
     TSingleton() {
         assert(!ms_Instance && "a second instance of a singleton");
-        ms_Instance = static_cast<T*>(this);
+        ms_Instance = this;
     }
     ~TSingleton() {
-        if (ms_Instance == static_cast<T*>(this)) ms_Instance = nullptr;
+        if (ms_Instance == this) ms_Instance = nullptr;
     }
 
 private:
-    static inline T* ms_Instance = nullptr;
+    static inline TSingleton* ms_Instance = nullptr;
 };

@@ -90,8 +90,10 @@ void insertList(benchmark::State& state) {
     }
 }
 
+// Without colour, so that the lines printed after the table start clean.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
