@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/Image.h"
 #include "integration/sim/SimSupport.h"
 
 using namespace simtest;
@@ -9,8 +10,13 @@ using namespace simtest;
 TEST(SimStartup, TreeDumpShowsTheSplashAndTheVersionLabel) {
     std::string dir = testing::TempDir() + "/sim-startup";
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
-    SimRun run = runSim("wait 0.5\ntree " + dir + "/tree.json\n", dir, "--host-log " + dir + "/host.jsonl");
+    SimRun run = runSim("wait 0.5\ntree " + dir + "/tree.json\nshot " + dir + "/splash.png\n", dir,
+                        "--host-log " + dir + "/host.jsonl");
     ASSERT_EQ(run.status, 0) << run.output;
+    stage::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(dir + "/splash.png"));
+    EXPECT_EQ(shot.getWidth(), 640);
+    EXPECT_EQ(shot.getHeight(), 1136);
 
     Json::Value tree = readJson(dir + "/tree.json");
     EXPECT_EQ(tree["scene"].asString(), "SceneOpen");
