@@ -28,7 +28,7 @@ SceneOpen* SceneOpen::create() {
 }
 
 bool SceneOpen::init() {
-    if (!FBaseScene::init()) return false;
+    if (!SceneBase::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
 

@@ -2,14 +2,14 @@
 // The first scene: the splash picture and the version label, shown while the device signs
 // in and the first data loads.
 
-#include "Classes/toolkit/FBaseScene.h"
+#include "Classes/SceneBase.h"
 #include "engine/base/Geometry.h"
 
 namespace stage {
 class Scene;
 }
 
-class SceneOpen : public FBaseScene {
+class SceneOpen : public SceneBase {
 public:
     // A new scene holding one SceneOpen layer.
     static stage::Scene* scene();

@@ -4,6 +4,9 @@
 #include "Classes/SceneOpen.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/CCResourceLoader.h"
+#include "Classes/platform/PushNotification.h"
+#include "Classes/net/QVLog.h"
+#include "Classes/net/ServiceSettings.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -28,6 +31,13 @@ void VexoApp::setLaunchObserver(std::function<void(const std::string&)> observer
 }
 
 bool VexoApp::applicationDidFinishLaunching() {
+    // Without its services the app can do nothing; the host reports why it stopped.
+    step("ServiceSettings::load");
+    std::string error;
+    if (!ServiceSettings::loadFromEnvironment(error)) {
+        QVLog("cannot start: %s", error.c_str());
+        return false;
+    }
     step("DataManager::Initialize");
     m_dataManager.Initialize();
     DataBaseManager::s_DataBaseManager = &m_dataManager;
@@ -48,6 +58,10 @@ bool VexoApp::applicationDidFinishLaunching() {
     stage::FileUtils::getInstance().addSearchPath(GetResourcePath());
     step("LoadFromFile");
     LoadFromFile("HelloWorldProj.xml");
+    // The push configuration is a resource: it is found through the search path added
+    // above, and it must be loaded before the host's first device token can arrive.
+    step("PushNotification::ServiceRegister");
+    PushNotification::ServiceRegister();
     step("runWithScene");
     stage::Director::getInstance()->runWithScene(SceneOpen::scene());
     return true;

@@ -10,8 +10,21 @@ find_package(benchmark REQUIRED)
 # vexo_test(NAME SOURCES... [MODULES mods...]): one gtest binary registered with ctest.
 # Tests link the static library, which brings in just the objects they use; MODULES
 # names the areas a test exercises.
+# VEXO_LENIENT (for a tree that others are still writing) skips tests whose sources are
+# not all there yet; CI leaves it off, so a missing file fails the build.
+option(VEXO_LENIENT "Skip tests with missing sources" OFF)
 function(vexo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;MODULES" ${ARGN})
+  if(VEXO_LENIENT)
+    foreach(src ${T_SOURCES})
+      if(NOT EXISTS ${src})
+        message(WARNING "skipping ${name}: ${src} is missing")
+        # A stand-in that is never built keeps the test's own cmake lines valid.
+        add_executable(${name} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+        return()
+      endif()
+    endforeach()
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VEXO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

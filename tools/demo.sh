@@ -1,22 +1,44 @@
 #!/usr/bin/env bash
-# Runs the app for a person: in a window when there is a display, otherwise a headless
-# tour that writes screenshots to demo-out/.
+# Runs the app for a person against the demo service: in a window when there is a
+# display, otherwise a headless tour that writes screenshots to demo-out/.
 set -euo pipefail
 BUILD=${1:?build folder}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT="$ROOT/demo-out"
-SIM="$BUILD/vexo-sim"
-ARGS=(--config "$ROOT/config/demo.json" --device "$ROOT/config/device.json")
+mkdir -p "$OUT"
+
+# The demo service on a free loopback port, stopped whatever way this script ends.
+SERVICE_OUT="$OUT/service.out"
+"$BUILD/vexo-demo-service" --port 0 --catalog "$ROOT/service/catalog" --log "$OUT/service-requests.log" \
+  > "$SERVICE_OUT" 2>&1 &
+SERVICE_PID=$!
+trap 'kill $SERVICE_PID 2>/dev/null || true; wait $SERVICE_PID 2>/dev/null || true' EXIT
+PORT=""
+for _ in $(seq 1 100); do
+  PORT=$(sed -n 's/^listening on \([0-9]*\)$/\1/p' "$SERVICE_OUT" | head -n 1)
+  [ -n "$PORT" ] && break
+  kill -0 $SERVICE_PID 2>/dev/null || { cat "$SERVICE_OUT"; echo "the demo service did not start"; exit 1; }
+  sleep 0.1
+done
+[ -n "$PORT" ] || { echo "the demo service did not report its port"; exit 1; }
+
+# The demo settings, pointed at the port the service got.
+sed "s#127.0.0.1:8750#127.0.0.1:$PORT#g" "$ROOT/config/demo.json" > "$OUT/settings.json"
+ARGS=(--config "$OUT/settings.json" --device "$ROOT/config/device.json" --host-log "$OUT/host-log.jsonl")
+echo "demo service on 127.0.0.1:$PORT (requests in $OUT/service-requests.log)"
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$SIM" "${ARGS[@]}" --window
+  "$BUILD/vexo-sim" "${ARGS[@]}" --window
+  exit 0
 fi
 
-mkdir -p "$OUT"
 cat > "$OUT/tour.txt" <<TOUR
 wait 1
 shot $OUT/01-splash.png
 tree $OUT/01-splash.json
+wait 5
+shot $OUT/02-after-start.png
+tree $OUT/02-after-start.json
 TOUR
-"$SIM" "${ARGS[@]}" --host-log "$OUT/host-log.jsonl" --script "$OUT/tour.txt"
+"$BUILD/vexo-sim" "${ARGS[@]}" --script "$OUT/tour.txt"
 echo "screenshots and tree dumps are in $OUT"

@@ -1,29 +1,56 @@
 #include "Classes/platform/Player.h"
 
+#include "Classes/platform/HostBridge.h"
+#include "Classes/platform/HostMethods.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/WeakRef.h"
+
 namespace {
 
-// Forwards to the host; filled in with the host methods by the playback front.
-class PlayerImplAndroid : public PlayerImpl {
-public:
-    void doPlayVideo(const std::string&) override {}
-    void setPlayerViewVisible(bool) override {}
+// The pair remembered by the last setPlayerGoneInAndroid.
+struct PlayerGoneCallback {
+    stage::WeakRef<stage::Ref> target;
+    std::function<void(stage::Ref*)> invoke;
 };
+
+PlayerGoneCallback& playerGoneCallback() {
+    static PlayerGoneCallback stored;
+    return stored;
+}
 
 }  // namespace
 
-std::unique_ptr<PlayerImpl> __createSystemPlayer() { return std::make_unique<PlayerImplAndroid>(); }
+Player::Player() = default;
+
+Player::~Player() = default;
 
 bool Player::Initialize() {
-    impl_ = __createSystemPlayer();
+    Finalize();
+    m_pImpl = __createSystemPlayer();
     return true;
 }
 
-void Player::Finalize() { impl_.reset(); }
+void Player::Finalize() { m_pImpl.reset(); }
 
 void Player::doPlay(const std::string& record) {
-    if (impl_) impl_->doPlayVideo(record);
+    if (m_pImpl) m_pImpl->doPlayVideo(record);
 }
 
 void Player::setPlayerViewVisible(bool visible) {
-    if (impl_) impl_->setPlayerViewVisible(visible);
+    if (m_pImpl) m_pImpl->setPlayerViewVisible(visible);
+}
+
+void setPlayerGoneInAndroid(stage::Ref* target, std::function<void(stage::Ref*)> invoke) {
+    PlayerGoneCallback& stored = playerGoneCallback();
+    stored.target.reset(invoke ? target : nullptr);
+    stored.invoke = target ? std::move(invoke) : nullptr;
+    HostBridge::current().callVoid(HostMethods::kSetPlayerGone);
+}
+
+void onSetPlayerGoneDone() {
+    PlayerGoneCallback& stored = playerGoneCallback();
+    // The callback may store a new pair or drop its own target; hold both while it runs.
+    stage::RefPtr<stage::Ref> target(stored.target.get());
+    std::function<void(stage::Ref*)> invoke = stored.invoke;
+    if (target && invoke) invoke(target.get());
 }

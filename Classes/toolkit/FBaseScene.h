@@ -60,6 +60,10 @@ public:
     stage::Node* CreateTableView(const FTinyXMLNode& element, const CCNodeBaseData& data);
     stage::Node* CreateScrollView(const FTinyXMLNode& element, const CCNodeBaseData& data);
     stage::Node* CreateButton(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateFMultiColumnTableView(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateFTinyCoverFlow(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateFScissorFrame(const FTinyXMLNode& element, const CCNodeBaseData& data);
+    stage::Node* CreateCCWebView(const FTinyXMLNode& element, const CCNodeBaseData& data);
 
 protected:
     FBaseScene() = default;

@@ -1,9 +1,13 @@
 // The node kinds of layout files: one creation operation each, and the walk that builds
 // a layout's tree.
 
+#include "Classes/platform/CCWebView.h"
 #include "Classes/toolkit/FBaseScene.h"
 #include "Classes/toolkit/FColorText.h"
 #include "Classes/toolkit/FLayoutEnums.h"
+#include "Classes/toolkit/FMultiColumnTableView.h"
+#include "Classes/toolkit/FScissorFrame.h"
+#include "Classes/toolkit/FTinyCoverFlow.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/ControlButton.h"
@@ -34,6 +38,19 @@ public:
 
 EmptyTableSource* placeholderTableSource() {
     static EmptyTableSource source;
+    return &source;
+}
+
+// The same for multi-column tables; the column size stays the interface's default.
+class EmptyMultiColumnSource : public FMultiColumnTableViewDataSource {
+public:
+    stage::Size FMCDataSourceNodeSize(FMultiColumnTableView*, unsigned) override { return stage::Size(); }
+    stage::Node* FMCDataSourceNodeAtIndex(FMultiColumnTableView*, unsigned, int&) override { return nullptr; }
+    unsigned FMCDataSourceNodeCount(FMultiColumnTableView*) override { return 0; }
+};
+
+EmptyMultiColumnSource* placeholderMultiColumnSource() {
+    static EmptyMultiColumnSource source;
     return &source;
 }
 
@@ -133,6 +150,10 @@ stage::Node* FBaseScene::CreateObject(stage::Node* parent, const FTinyXMLNode& e
     else if (type == "TableView") node = CreateTableView(element, data), placed = true;
     else if (type == "ScrollView") node = CreateScrollView(element, data), placed = true;
     else if (type == "Button") node = CreateButton(element, data);
+    else if (type == "FMultiColumnTableView") node = CreateFMultiColumnTableView(element, data);
+    else if (type == "FTinyCoverFlow") node = CreateFTinyCoverFlow(element, data);
+    else if (type == "FScissorFrame") node = CreateFScissorFrame(element, data);
+    else if (type == "CCWebView") node = CreateCCWebView(element, data);
     if (!node) return nullptr;
 
     if (menu) {
@@ -310,4 +331,32 @@ stage::Node* FBaseScene::CreateButton(const FTinyXMLNode& e, const CCNodeBaseDat
         },
         stage::ControlEvent::TouchUpInside);
     return button;
+}
+
+stage::Node* FBaseScene::CreateCCWebView(const FTinyXMLNode& e, const CCNodeBaseData& data) {
+    CCWebView* view = CCWebView::create(stage::Rect(0, 0, data.width, data.height), false);
+    if (!view) return nullptr;
+    std::string url = e.getProperty("URL", "");
+    if (!url.empty()) view->loadRequest(url);
+    return view;
+}
+
+stage::Node* FBaseScene::CreateFMultiColumnTableView(const FTinyXMLNode& e, const CCNodeBaseData& data) {
+    int columns = e.getPropertyInt("ColumnCount", 1);
+    FMultiColumnTableView* view = FMultiColumnTableView::create(
+        placeholderMultiColumnSource(), stage::Size(data.width, data.height), columns <= 0 ? 1u : unsigned(columns));
+    if (!view) return nullptr;
+    view->setDirection(static_cast<int>(toDirection(FLayoutEnums::MultiColumnDirection(e.getProperty("Direction")))));
+    view->setFillOrder(FLayoutEnums::FillOrder(e.getProperty("FillOrder")) == FLayoutFillOrder::BottomUp
+                           ? stage::TableView::VerticalFillOrder::BottomUp
+                           : stage::TableView::VerticalFillOrder::TopDown);
+    return view;
+}
+
+stage::Node* FBaseScene::CreateFTinyCoverFlow(const FTinyXMLNode&, const CCNodeBaseData& data) {
+    return FTinyCoverFlow::create(stage::Size(data.width, data.height), nullptr);
+}
+
+stage::Node* FBaseScene::CreateFScissorFrame(const FTinyXMLNode& e, const CCNodeBaseData& data) {
+    return FScissorFrame::create(TextToColor4(e.getProperty("Color", "")), data.width, data.height);
 }

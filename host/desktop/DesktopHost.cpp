@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Classes/net/FHttpClient.h"
+#include "Classes/net/ServiceSettings.h"
 #include "Classes/platform/HostBridge.h"
 #include "Classes/platform/HostNatives.h"
 #include "Classes/platform/InProcessHostBridge.h"
@@ -14,7 +15,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
+#include "engine/director/GLView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Canvas.h"
 #include "host/desktop/DeviceAnswers.h"
+#include "host/desktop/HostBehaviours.h"
+#include "host/desktop/LayoutPreview.h"
 #include "host/desktop/Simulator.h"
 #include "host/desktop/WindowHost.h"
 
@@ -24,6 +30,7 @@ struct DesktopHost::State {
     SimOptions options;
     // Made before the app starts so that labels measure their text with real fonts.
     stage::Renderer renderer;
+    HostBehaviours behaviours;
     Json::Value device{Json::objectValue};
     std::ofstream hostLog;
 };
@@ -57,10 +64,10 @@ bool readJsonObject(const std::string& path, Json::Value& out, std::string& erro
 bool DesktopHost::configure(const SimOptions& options, std::string& error) {
     state_->options = options;
     if (!options.config.empty()) {
-        Json::Value config;
-        if (!readJsonObject(options.config, config, error)) return false;
-        // The app reads its service settings from the file this names.
-        setenv("VEXO_CONFIG", options.config.c_str(), 1);
+        // Checked here so that a bad file stops the host with its message; the app reads
+        // the settings again from the file this names.
+        if (!ServiceSettings::load(options.config, error)) return false;
+        setenv(ServiceSettings::kEnvironmentVariable, options.config.c_str(), 1);
     }
     if (!options.device.empty() && !readJsonObject(options.device, state_->device, error)) return false;
     if (!options.hostLog.empty()) {
@@ -72,6 +79,7 @@ bool DesktopHost::configure(const SimOptions& options, std::string& error) {
     }
     InProcessHostBridge& bridge = InProcessHostBridge::installNew();
     installDeviceAnswers(bridge, state_->device);
+    state_->behaviours.install(bridge, state_->device);
     if (state_->hostLog.is_open()) {
         std::ofstream* log = &state_->hostLog;
         HostBridge::setObserver([log](const HostCallRecord& record) {
@@ -89,12 +97,24 @@ bool DesktopHost::configure(const SimOptions& options, std::string& error) {
 }
 
 void DesktopHost::attach(Simulator& sim) {
-    stage::Renderer* renderer = &state_->renderer;
-    sim.setScreenshot([renderer](const std::string& path, std::string& error) {
-        if (renderer->saveRunningSceneToPNG(path)) return true;
+    sim.setLayoutLoader([](const std::string& path, std::string& error) {
+        stage::Scene* scene = LayoutPreview::scene(path, error);
+        if (!scene) return false;
+        stage::Director::getInstance()->replaceScene(scene);
+        return true;
+    });
+    State* state = state_.get();
+    sim.setScreenshot([state, &sim](const std::string& path, std::string& error) {
+        stage::Canvas canvas;
+        if (state->renderer.renderRunningScene(canvas)) {
+            state->behaviours.drawOverlays(canvas, sim.appTime());
+            if (canvas.saveToPNG(path)) return true;
+        }
         error = "cannot write the screenshot " + path;
         return false;
     });
+    sim.setAlertAnswer([state](int index, std::string& error) { return state->behaviours.answerAlert(index, error); });
+    sim.setFrameHook([state, &sim] { state->behaviours.onFrame(sim.appTime()); });
     sim.setNetworkWait([](int ms) {
         // Only wait while something is on the wire, so idle frames cost nothing.
         FHttpClient* client = FHttpClient::getExistingInstance();
@@ -105,16 +125,26 @@ void DesktopHost::attach(Simulator& sim) {
 }
 
 bool DesktopHost::start(const SimOptions& options, std::string& error) {
-    if (!options.layout.empty()) {
-        error = "--layout is not available yet";
-        return false;
-    }
+    if (!options.layout.empty()) return startLayout(options, error);
     HostNatives::init(options.frameWidth, options.frameHeight);
     return true;
 }
 
 int DesktopHost::runWindow(Simulator& sim) {
-    return desktop::runWindow(sim, state_->renderer, state_->options.writable);
+    return desktop::runWindow(sim, state_->renderer, state_->behaviours, state_->options.writable);
+}
+
+bool DesktopHost::startLayout(const SimOptions& options, std::string& error) {
+    // The layout alone, on the app's design resolution and resource folder.
+    auto* view = stage::GLView::getInstance();
+    view->setFrameSize(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight));
+    view->setDesignResolutionSize(640, 1136, stage::ResolutionPolicy::ExactFit);
+    stage::Director::getInstance()->setOpenGLView(view);
+    stage::FileUtils::getInstance().addSearchPath("Vexo640x1136");
+    stage::Scene* scene = LayoutPreview::scene(options.layout, error);
+    if (!scene) return false;
+    stage::Director::getInstance()->runWithScene(scene);
+    return true;
 }
 
 void DesktopHost::finish() {

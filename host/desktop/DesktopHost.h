@@ -28,6 +28,8 @@ public:
     void finish();
 
 private:
+    bool startLayout(const SimOptions& options, std::string& error);
+
     struct State;
     std::unique_ptr<State> state_;
 };

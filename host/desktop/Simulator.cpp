@@ -35,8 +35,13 @@ double Simulator::frameSeconds() const {
 
 void Simulator::step() {
     if (networkWait_) networkWait_(50);
+    advance();
+}
+
+void Simulator::advance() {
     // Frames go straight to the engine: a line per frame would drown the host log.
     stage::host::stepFrame(static_cast<float>(frameSeconds()));
+    if (frameHook_) frameHook_();
 }
 
 double Simulator::appTime() const { return stage::Director::getInstance()->getAppTime(); }

@@ -26,9 +26,13 @@ public:
     void setScreenshot(Screenshot shot) { screenshot_ = std::move(shot); }
     void setAlertAnswer(AlertAnswer answer) { alertAnswer_ = std::move(answer); }
     void setLayoutLoader(LayoutLoader loader) { layoutLoader_ = std::move(loader); }
+    // Runs after every frame (what the host does "on a later frame").
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
-    // One frame of app time.
+    // One frame of app time, after waiting for the network while transfers run.
     void step();
+    // One frame without waiting (real-time hosts pace themselves).
+    void advance();
     void runFor(double seconds);
     // Runs until `done` holds or `timeout` seconds of app time have passed.
     bool runUntil(const std::function<bool()>& done, double timeout);
@@ -57,6 +61,7 @@ private:
     Screenshot screenshot_;
     AlertAnswer alertAnswer_;
     LayoutLoader layoutLoader_;
+    std::function<void()> frameHook_;
     int nextTouchId_ = 1;
 };
 

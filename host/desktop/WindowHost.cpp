@@ -10,10 +10,10 @@
 #include "Classes/platform/HostNatives.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
-#include "engine/director/HostDriver.h"
 #include "engine/nodes/EditBox.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "host/desktop/HostBehaviours.h"
 #include "host/desktop/Simulator.h"
 
 namespace desktop {
@@ -43,7 +43,7 @@ void fitToScreen(int frameW, int frameH, int& w, int& h) {
 
 }  // namespace
 
-int runWindow(Simulator& sim, stage::Renderer& renderer, const std::string& shotFolder) {
+int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, const std::string& shotFolder) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vexo-sim: no window: %s\n", SDL_GetError());
         return 2;
@@ -91,6 +91,10 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, const std::string& shot
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button != SDL_BUTTON_LEFT) break;
                     toFrame(e.button.x, e.button.y, fx, fy);
+                    if (host.isOnPlayerClose(fx * 640.f / frameW, fy * 640.f / frameW)) {
+                        host.closePlayer();
+                        break;
+                    }
                     HostNatives::touchBegan(mouseTouch, fx, fy);
                     mouseDown = true;
                     break;
@@ -110,21 +114,24 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, const std::string& shot
                     break;
                 case SDL_KEYDOWN: {
                     SDL_Keycode key = e.key.keysym.sym;
-                    if (focused && key == SDLK_BACKSPACE) focused->deleteBackward();
+                    std::string ignored;
+                    if (host.hasAlert() && key >= SDLK_1 && key <= SDLK_9) host.answerAlert(int(key - SDLK_1), ignored);
+                    else if (focused && key == SDLK_BACKSPACE) focused->deleteBackward();
                     else if (focused && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) focused->submit();
                     else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) HostNatives::keyDown(HostNatives::kKeyBack);
                     else if (key == SDLK_F1 || (!focused && key == SDLK_m)) HostNatives::keyDown(HostNatives::kKeyMenu);
                     else if (key == SDLK_F12) {
                         std::string path = shotFolder + "/window-" + std::to_string(++shots) + ".png";
-                        if (renderer.saveRunningSceneToPNG(path)) std::printf("screenshot %s\n", path.c_str());
+                        if (canvas.saveToPNG(path)) std::printf("screenshot %s\n", path.c_str());
                     }
                     break;
                 }
                 default: break;
             }
         }
-        stage::host::stepFrame(static_cast<float>(interval));
+        sim.advance();
         if (renderer.renderRunningScene(canvas) && canvas.getData()) {
+            host.drawOverlays(canvas, sim.appTime());
             SDL_UpdateTexture(sdl.texture, nullptr, canvas.getData(), canvas.getStride());
         }
         SDL_RenderClear(sdl.renderer);

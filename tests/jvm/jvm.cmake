@@ -48,7 +48,9 @@ target_link_libraries(vexo_jvmprobe PRIVATE vexo PkgConfig::JSONCPP)
 set_target_properties(vexo_jvmprobe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(vexo_jvmprobe jvm_classes)
 
-# -Xcheck:jni makes the VM verify every JNI call of the library; any complaint fails.
+# -Xcheck:jni makes the VM verify every JNI call of the library; any complaint fails. The
+# application starts only with its service settings, as under a real host; the checks do
+# not depend on anything answering at the demo settings' addresses.
 set(JVM_RUN ${VEXO_JAVA} -Xcheck:jni -Djava.library.path=${CMAKE_BINARY_DIR}:${CMAKE_BINARY_DIR}/tests)
 add_test(NAME jvm_bridge
   COMMAND ${JVM_RUN} -cp ${JVM_OUT}/classes com.quorvane.jvmtest.BridgeTest full
@@ -58,4 +60,4 @@ add_test(NAME jvm_bridge_bare_host
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(jvm_bridge jvm_bridge_bare_host PROPERTIES
   FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method|FAILED: "
-  ENVIRONMENT "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  ENVIRONMENT "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR};VEXO_CONFIG=${CMAKE_SOURCE_DIR}/config/demo.json")

@@ -32,6 +32,8 @@ std::string resources() {
 
 TEST(AppStart, FirstInitRunsTheLaunchInOrderAndShowsTheSplash) {
     FileUtils::getInstance().setResourceRoot(resources());
+    const char* src = std::getenv("VEXO_SOURCE_DIR");
+    setenv("VEXO_CONFIG", (std::string(src ? src : ".") + "/config/demo.json").c_str(), 1);
     std::vector<std::string> steps;
     std::vector<std::string> searchPathsAtLoad;
     bool managerSetBeforeCache = false;
@@ -43,10 +45,11 @@ TEST(AppStart, FirstInitRunsTheLaunchInOrderAndShowsTheSplash) {
     EXPECT_EQ(Director::getInstance()->getOpenGLView(), nullptr);
     VexoNativeInit(640, 1136);
 
-    EXPECT_EQ(steps, (std::vector<std::string>{"DataManager::Initialize", "GAIManager::Initialize",
+    EXPECT_EQ(steps, (std::vector<std::string>{"ServiceSettings::load", "DataManager::Initialize", "GAIManager::Initialize",
                                                "Player::Initialize", "Facebook::Initialize", "logs off",
                                                "ApiBaseTaskHelper::InitCacheInfo", "checkTomorrow",
-                                               "addSearchPath", "LoadFromFile", "runWithScene"}));
+                                               "addSearchPath", "LoadFromFile",
+                                               "PushNotification::ServiceRegister", "runWithScene"}));
     EXPECT_TRUE(managerSetBeforeCache);
     // The resource folder is searched by the time the project file loads.
     ASSERT_EQ(searchPathsAtLoad.size(), 1u);

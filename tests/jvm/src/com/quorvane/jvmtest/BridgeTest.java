@@ -1,27 +1,35 @@
 package com.quorvane.jvmtest;
 
 import com.quorvane.jvmhost.HostCalls;
+import com.quorvane.qvcode.lib.QvCodeActivity;
 import com.quorvane.qvcode.lib.QvCodeHelper;
+import com.quorvane.qvcode.lib.QvPushManager;
 import com.quorvane.stage.StageRenderer;
+import com.quorvane.vexo_kelm_app.Portal;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import qvlib.AlertMgr;
 import qvlib.DeviceDelegate;
 
 /**
  * Loads libvexo.so into this JVM and checks the bridge both ways: the library finds and
  * calls the host's static methods by their exact descriptors (and falls back when one is
- * missing), and the host's calls of the native entry points arrive.
+ * missing), and the host's calls of the native entry points arrive and reach the
+ * library's fronts.
  *
- * Argument "full": the host of host/jvm. Argument "bare": a host without deviceTablet()
- * and without the version queries, placed before it on the class path.
+ * Argument "full": the host of host/jvm. Argument "bare": a host whose QvCodeHelper has
+ * only the device queries without deviceTablet() (no web view, push or tracker
+ * analytics) and without the version queries, placed before it on the class path.
  */
 public final class BridgeTest {
     private static final String HELPER = "com/quorvane/qvcode/lib/QvCodeHelper";
     private static final String ECHO = "com/quorvane/jvmtest/Echo";
     private static final String STRING_TO_STRING = "(Ljava/lang/String;)Ljava/lang/String;";
     private static final String RENDERER = "com/quorvane/stage/StageRenderer.";
+    private static final String JNI_OBJECT = "com/quorvane/vexo_kelm_app/JNIObject.";
+    private static final String S = "Ljava/lang/String;";
 
     private static final List<String> failures = new ArrayList<>();
 
@@ -42,6 +50,8 @@ public final class BridgeTest {
         }
         checkGenericCalls();
         checkEngineNatives();
+        // The application exists from the first nativeInit on, and with it the fronts.
+        checkFronts(bare);
 
         if (failures.isEmpty()) {
             System.out.println("jvm bridge (" + (bare ? "bare" : "full") + " host): all checks passed");
@@ -216,6 +226,139 @@ public final class BridgeTest {
         expected.add("to-native " + RENDERER + "nativeInit(II)V [640,1136] found");
         expected.add("frame");
         same(natives, expected, "native entry points arrive in order with their arguments");
+    }
+
+    // -- Platform fronts -------------------------------------------------------------
+
+    private static void checkFronts(boolean bare) {
+        HostCalls.clear();
+        BridgeProbe.takeRecords();
+        String found = bare ? " missing" : " found";
+
+        // Player: the record, the view, and the removal answer to a live target only.
+        check(BridgeProbe.playSampleRecord("\u65B0\u805E\u53F0"), "the application has its player");
+        Object[] played = HostCalls.lastArguments("JNIObject.playVideo");
+        String record = played == null ? "" : String.valueOf(played[0]);
+        check(record.contains("\"LinkType\" : \"channel\"") && record.contains("\"VideoName\" : \"\u65B0\u805E\u53F0\"")
+                && record.contains("\"06:00 news\""), "the host received the styled record: " + record);
+        BridgeProbe.setPlayerViewVisible(true);
+        BridgeProbe.requestPlayerGone();
+        Portal.nativeSetPlayerGoneDone();
+        same(BridgeProbe.playerGoneCalls(), 1, "the player-gone answer reaches its target");
+        BridgeProbe.dropPlayerGoneTarget();
+        Portal.nativeSetPlayerGoneDone();
+        same(BridgeProbe.playerGoneCalls(), 1, "the answer after the target died calls nothing");
+
+        // Analytics and push.
+        check(BridgeProbe.analyticsAll(), "the application has its analytics manager");
+        BridgeProbe.pushChangeGroupCode("member", "cu01");
+        QvPushManager.nativePushNotificationObtainDeviceToken("tok-1");
+        same(BridgeProbe.pushDeviceToken(), "tok-1", "the device token reaches the push front");
+
+        // Sharing and alerts.
+        check(BridgeProbe.share("Title", "Title", "Intro", "http://127.0.0.1/fans", "", ""),
+                "the application has its sharing front");
+        BridgeProbe.observeAlert("alert_probe");
+        BridgeProbe.showAlert("T", "M", null, new String[] {"A", "", "B"});
+        AlertMgr.OnClick("alert_probe", 1);
+        AlertMgr.OnClick("alert_other", 0);
+        same(Arrays.asList(BridgeProbe.takeAlertAnswers()), Arrays.asList("alert_probe:1"),
+                "the alert answer is posted under its name");
+
+        // Web view: the host's callbacks reach the delegate until the view is destroyed.
+        check(BridgeProbe.webViewCreate(10, 20, 100, 50, true), "a web view is made with or without the host's");
+        BridgeProbe.webViewDrive("http://127.0.0.1/page", "Agent/1");
+        check(!QvCodeActivity.nativeWebViewShouldStartLoadWithRequest("http://127.0.0.1/next", 2),
+                "the delegate's answer reaches the host");
+        QvCodeActivity.nativeWebViewDidStartLoad(0);
+        QvCodeActivity.nativeWebViewDidFinishLoad(0);
+        QvCodeActivity.nativeWebViewDidSFailLoadWithError(-6, "timeout");
+        same(Arrays.asList(BridgeProbe.takeWebViewCalls()),
+                Arrays.asList("should http://127.0.0.1/next 2", "start", "finish", "fail -6 timeout"),
+                "page events reach the web view's delegate");
+        BridgeProbe.webViewDestroy();
+        check(QvCodeActivity.nativeWebViewShouldStartLoadWithRequest("http://127.0.0.1/next", 2),
+                "without a web view every load is allowed");
+        QvCodeActivity.nativeWebViewDidFinishLoad(0);
+        same(BridgeProbe.takeWebViewCalls().length, 0, "a destroyed web view's delegate hears nothing");
+
+        List<String> records = new ArrayList<>();
+        for (String line : BridgeProbe.takeRecords()) {
+            // The record's text is checked above.
+            boolean play = line.startsWith("to-host " + JNI_OBJECT + "playVideo(" + S + ")V [\"{");
+            records.add(play ? (line.endsWith(" found") ? "playVideo found" : line) : line);
+        }
+        String helper = "to-host " + HELPER + ".";
+        String portal = "to-native com/quorvane/vexo_kelm_app/Portal.nativeSetPlayerGoneDone()V [] found";
+        String activity = "to-native com/quorvane/qvcode/lib/QvCodeActivity.";
+        List<String> expected = Arrays.asList(
+                "playVideo found",
+                "to-host " + JNI_OBJECT + "setPlayerViewVisible(Z)V [true] found",
+                "to-host " + JNI_OBJECT + "setPlayerGone()V [] found",
+                portal,
+                portal,
+                helper + "GAISendEvent(" + S + S + S + S + "I)V [\"UA-1\",\"cat\",\"act\",\"lab\",7]" + found,
+                helper + "GAISendView(" + S + S + ")V [\"UA-1\",\"screen\"]" + found,
+                helper + "GAISendTiming(" + S + S + "I" + S + S + ")V [\"UA-1\",\"load\",1500,\"epg\",\"day\"]" + found,
+                helper + "GAISendException(" + S + S + "Z)V [\"UA-1\",\"boom\",true]" + found,
+                helper + "GAISendSessionStart(" + S + "Z)V [\"UA-1\",true]" + found,
+                "to-host " + JNI_OBJECT + "WebtrendsOnScreenView(" + S + S + S + ")V [\"s1\",\"s2\",\"s3\"] found",
+                "to-host " + JNI_OBJECT + "WebtrendsOnButtonClick(" + S + S + S + S + S + S
+                        + ")V [\"b1\",\"b2\",\"b3\",\"b4\",\"b5\",\"b6\"] found",
+                "to-host " + JNI_OBJECT + "WebtrendsOnMemberData(" + S + S + S + S + S + S + S
+                        + ")V [\"m1\",\"m2\",\"m3\",\"m4\",\"m5\",\"m6\",\"m7\"] found",
+                helper + "PushNotificationUpdateDeviceToken(" + S + S + ")V [\"member\",\"cu01\"]" + found,
+                "to-native com/quorvane/qvcode/lib/QvPushManager.nativePushNotificationObtainDeviceToken(" + S
+                        + ")V [\"tok-1\"] found",
+                "to-host " + JNI_OBJECT + "triggerFacebook(" + S + S + S + S + S + S
+                        + ")V [\"Title\",\"Title\",\"Intro\",\"http://127.0.0.1/fans\",\"\",\"\"] found",
+                "to-host qvlib/AlertMgr.showAlert(" + S + S + S + S + ")V [\"T\",\"M\",\"\",\"A, ,B\"] found",
+                "to-native qvlib/AlertMgr.OnClick(" + S + "I)V [\"alert_probe\",1] found",
+                "to-native qvlib/AlertMgr.OnClick(" + S + "I)V [\"alert_other\",0] found",
+                helper + "webViewRectCreate(IIII)V [10,20,100,50]" + found,
+                helper + "webViewRectUpdate(IIII)V [80,65,100,50]" + found,
+                helper + "webViewRectUpdate(IIII)V [130,90,200,100]" + found,
+                helper + "webViewRectVisible(Z)V [false]" + found,
+                helper + "webViewLoadRequest(" + S + ")V [\"http://127.0.0.1/page\"]" + found,
+                helper + "webViewloadRequestWithUserAgent(" + S + S + ")V [\"http://127.0.0.1/page\",\"Agent/1\"]"
+                        + found,
+                helper + "webViewClearAllCookies()V []" + found,
+                activity + "nativeWebViewShouldStartLoadWithRequest(" + S + "I)Z [\"http://127.0.0.1/next\",2] found",
+                activity + "nativeWebViewDidStartLoad(I)V [0] found",
+                activity + "nativeWebViewDidFinishLoad(I)V [0] found",
+                activity + "nativeWebViewDidSFailLoadWithError(I" + S + ")V [-6,\"timeout\"] found",
+                helper + "webViewDestory()V []" + found,
+                activity + "nativeWebViewShouldStartLoadWithRequest(" + S + "I)Z [\"http://127.0.0.1/next\",2] found",
+                activity + "nativeWebViewDidFinishLoad(I)V [0] found");
+        same(records, expected, "bridge records of the fronts");
+
+        List<String> calls = new ArrayList<>();
+        for (String call : HostCalls.all()) {
+            if (!call.startsWith("JNIObject.playVideo(")) calls.add(call);
+        }
+        List<String> expectedCalls = new ArrayList<>(Arrays.asList(
+                "JNIObject.setPlayerViewVisible(true)", "JNIObject.setPlayerGone()"));
+        if (!bare) {
+            expectedCalls.addAll(Arrays.asList(
+                    "QvCodeHelper.GAISendEvent(UA-1, cat, act, lab, 7)", "QvCodeHelper.GAISendView(UA-1, screen)",
+                    "QvCodeHelper.GAISendTiming(UA-1, load, 1500, epg, day)",
+                    "QvCodeHelper.GAISendException(UA-1, boom, true)", "QvCodeHelper.GAISendSessionStart(UA-1, true)"));
+        }
+        expectedCalls.addAll(Arrays.asList("JNIObject.WebtrendsOnScreenView(s1, s2, s3)",
+                "JNIObject.WebtrendsOnButtonClick(b1, b2, b3, b4, b5, b6)",
+                "JNIObject.WebtrendsOnMemberData(m1, m2, m3, m4, m5, m6, m7)"));
+        if (!bare) expectedCalls.add("QvCodeHelper.PushNotificationUpdateDeviceToken(member, cu01)");
+        expectedCalls.addAll(Arrays.asList(
+                "JNIObject.triggerFacebook(Title, Title, Intro, http://127.0.0.1/fans, , )",
+                "AlertMgr.showAlert(T, M, , A, ,B)"));
+        if (!bare) {
+            expectedCalls.addAll(Arrays.asList("QvCodeHelper.webViewRectCreate(10, 20, 100, 50)",
+                    "QvCodeHelper.webViewRectUpdate(80, 65, 100, 50)", "QvCodeHelper.webViewRectUpdate(130, 90, 200, 100)",
+                    "QvCodeHelper.webViewRectVisible(false)", "QvCodeHelper.webViewLoadRequest(http://127.0.0.1/page)",
+                    "QvCodeHelper.webViewloadRequestWithUserAgent(http://127.0.0.1/page, Agent/1)",
+                    "QvCodeHelper.webViewClearAllCookies()", "QvCodeHelper.webViewDestory()"));
+        }
+        same(calls, expectedCalls, "host calls of the fronts");
     }
 
     // -- Helpers ----------------------------------------------------------------------

@@ -2,7 +2,10 @@ package com.quorvane.qvcode.lib;
 
 import com.quorvane.jvmhost.HostCalls;
 
-/** A host that cannot tell a tablet from a phone: no deviceTablet(). */
+/**
+ * A host that cannot tell a tablet from a phone (no deviceTablet()) and has no web view,
+ * push channel or tracker analytics.
+ */
 public final class QvCodeHelper {
     public static String macAddress = "";
     public static String appVersion = "";

@@ -1,0 +1,234 @@
+#include "Classes/PopUpBox.h"
+
+#include "Classes/SceneBase.h"
+#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/NodeCreate.h"
+#include "engine/nodes/Sprite.h"
+
+namespace {
+
+constexpr const char* kFont = "Tahoma";
+constexpr const char* kCloseOff = "close icon_off.png";
+constexpr const char* kCloseOn = "close icon_on.png";
+constexpr const char* kConfirmOff = "Confirm btn_off.png";
+constexpr const char* kConfirmOn = "Confirm btn_on.png";
+constexpr const char* kCancelOff = "Cancel btn_off.png";
+constexpr const char* kCancelOn = "Cancel btn_on.png";
+constexpr const char* kSeparator = "line.png";
+constexpr const char* kTitlePlaceholder = "sampleTitle";
+constexpr const char* kDeleteQuestion = "確定要刪除所選取的影片?";
+constexpr const char* kLeaveQuestion = "是否確定離開?";
+
+// Builds a box of one kind: construct, run the kind's initialiser, hand to the pool.
+template <class Init>
+PopUpBox* build(PopUpBox* box, Init init) {
+    return stage::autoreleasedOrNull(box, init(box));
+}
+
+}  // namespace
+
+// -- Factories ------------------------------------------------------------------------------
+
+PopUpBox* PopUpBox::create(const stage::Size& size) {
+    return build(new PopUpBox(), [&](PopUpBox* box) { return box->initWithSize(size); });
+}
+
+PopUpBox* PopUpBox::createDeleteBox(const stage::Size& size) {
+    return build(new PopUpBox(), [&](PopUpBox* box) { return box->initDeleteSize(size); });
+}
+
+PopUpBox* PopUpBox::createLeaveBox(const stage::Size& size) {
+    return build(new PopUpBox(), [&](PopUpBox* box) { return box->initLeaveSize(size); });
+}
+
+// -- Initialisers ---------------------------------------------------------------------------
+
+bool PopUpBox::initBox() {
+    if (!FBaseScene::init()) return false;
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+bool PopUpBox::initDeleteSize(const stage::Size& size) { return initDelete(size); }
+
+bool PopUpBox::initWithSize(const stage::Size& size) { return init(size); }
+
+bool PopUpBox::initLeaveSize(const stage::Size& size) { return initLeave(size); }
+
+bool PopUpBox::initLeave(const stage::Size& size) {
+    if (!initBox()) return false;
+    setLeaveLayout(size);
+    return true;
+}
+
+bool PopUpBox::initDelete(const stage::Size& size) {
+    if (!initBox()) return false;
+    setDeleteLayout(size);
+    return true;
+}
+
+bool PopUpBox::init(const stage::Size& size) {
+    if (!initBox()) return false;
+    setMainLayout(size);
+    return true;
+}
+
+// -- Layouts --------------------------------------------------------------------------------
+
+PopUpBox::Frame PopUpBox::buildFrame(const stage::Size& size, const stage::Point& centre) {
+    const float w = size.width;
+    const float h = SceneBase::getSizeByFile(kCloseOff).height;
+    const stage::Size win = SceneBase::getWinSize();
+    Frame frame;
+
+    if (stage::ColorLayer* dim = stage::ColorLayer::create(stage::Color4B(0, 0, 0, 100), win.width, win.height))
+        addChild(dim);
+
+    // The content layer's origin is the box's centre; the bars hang around it.
+    frame.content = stage::Layer::create();
+    frame.content->setContentSize(size);
+    frame.content->setPosition(centre);
+    addChild(frame.content);
+
+    stage::ColorLayer* title = stage::ColorLayer::create(getCCC4ByType(1), w, h);
+    title->setPosition(-w / 2, size.height / 2 - 3 * h / 2);
+    stage::ColorLayer* body = stage::ColorLayer::create(stage::Color4B(0, 0, 0, 200), w, size.height - h);
+    body->setPosition(-w / 2, -size.height / 2 - h / 2);
+    frame.content->addChild(title);
+    frame.content->addChild(body);
+    frame.title = title;
+    frame.body = body;
+    return frame;
+}
+
+stage::ControlButton* PopUpBox::addCloseButton(const Frame& frame, const stage::Size& size) {
+    const float h = SceneBase::getSizeByFile(kCloseOff).height;
+    stage::ControlButton* close = SceneBase::getButtonByFile(kCloseOff, kCloseOn);
+    close->setAnchorPoint(stage::Point(1, 1));
+    // The title bar's upper-right corner.
+    close->setPosition(size.width / 2, (size.height - h) / 2);
+    close->setTouchPriority(kBoxButtonPriority);
+    frame.content->addChild(close, 1);
+    m_pCloseButton = close;
+    return close;
+}
+
+void PopUpBox::addConfirmRow(const Frame& frame, const stage::Size& size, int buttonPriority) {
+    const stage::Size body = frame.body->getContentSize();
+    if (stage::Sprite* line = stage::Sprite::create(kSeparator)) {
+        const stage::Size own = line->getContentSize();
+        if (own.width > 0 && own.height > 0) {
+            line->setScaleX(0.9f * size.width / own.width);
+            line->setScaleY(2.f / own.height);
+        }
+        line->setPosition(body.width / 2, body.height / 2);
+        frame.body->addChild(line);
+    }
+    stage::ControlButton* confirm = SceneBase::getButtonByFile(kConfirmOff, kConfirmOn);
+    confirm->setPosition(body.width / 4, body.height / 4);
+    confirm->setTouchPriority(buttonPriority);
+    frame.body->addChild(confirm);
+    stage::ControlButton* cancel = SceneBase::getButtonByFile(kCancelOff, kCancelOn);
+    cancel->setPosition(3 * body.width / 4, body.height / 4);
+    cancel->setTouchPriority(buttonPriority);
+    frame.body->addChild(cancel);
+    if (buttonPriority == kLeaveButtonPriority) {
+        m_pConfirmButton = confirm;
+        m_pCancelButton = cancel;
+    } else {
+        m_pDeleteConfirmButton = confirm;
+        m_pDeleteCancelButton = cancel;
+    }
+}
+
+void PopUpBox::setMainLayout(const stage::Size& size) {
+    const stage::Size win = SceneBase::getWinSize();
+    const float h = SceneBase::getSizeByFile(kCloseOff).height;
+    Frame frame = buildFrame(size, stage::Point(win.width / 2, win.height / 2 + h / 2));
+
+    const stage::Size bar = frame.title->getContentSize();
+    stage::Label* title = stage::Label::create(kTitlePlaceholder, kFont, 30, bar, stage::TextHAlignment::Center,
+                                               stage::TextVAlignment::Center);
+    title->setColor(stage::Color3B(0, 0, 0));
+    title->setPosition(bar.width / 2, bar.height / 2);
+    frame.title->addChild(title);
+    m_pTitleLabel = title;
+
+    const stage::Size body = frame.body->getContentSize();
+    stage::Label* content = stage::Label::create("", kFont, 30, stage::Size(0.95f * body.width, body.height),
+                                                 stage::TextHAlignment::Left, stage::TextVAlignment::Top);
+    content->setColor(stage::Color3B(255, 255, 255));
+    content->setPosition(body.width / 2, body.height / 2 - 0.025f * body.width);
+    frame.body->addChild(content);
+    m_pContentLabel = content;
+
+    connect(addCloseButton(frame, size), this, &PopUpBox::closeButtonCallback, stage::ControlEvent::TouchUpInside);
+}
+
+void PopUpBox::setDeleteLayout(const stage::Size& size) {
+    const stage::Size win = SceneBase::getWinSize();
+    Frame frame = buildFrame(size, stage::Point(win.width / 2, 0.62f * win.height));
+
+    const stage::Size body = frame.body->getContentSize();
+    stage::Label* question = stage::Label::create(kDeleteQuestion, kFont, 36);
+    question->setColor(stage::Color3B(255, 255, 255));
+    question->setPosition(body.width / 2, 0.75f * body.height);
+    frame.body->addChild(question);
+
+    addConfirmRow(frame, size, kBoxButtonPriority);
+    // The caller's cancel action also closes: setCancelButtonCallback.
+    addCloseButton(frame, size);
+}
+
+void PopUpBox::setLeaveLayout(const stage::Size& size) {
+    const stage::Size win = SceneBase::getWinSize();
+    Frame frame = buildFrame(size, stage::Point(win.width / 2, 0.48f * win.height));
+
+    const stage::Size body = frame.body->getContentSize();
+    stage::Label* question =
+        stage::Label::create(kLeaveQuestion, kFont, 36, stage::Size(body.width - 72, body.height),
+                             stage::TextHAlignment::Center, stage::TextVAlignment::Center);
+    question->setColor(stage::Color3B(255, 255, 255));
+    question->setPosition(body.width / 2, 0.75f * body.height);
+    frame.body->addChild(question);
+
+    addConfirmRow(frame, size, kLeaveButtonPriority);
+    connect(getConfirmButton(), this, &PopUpBox::leaveCallback, stage::ControlEvent::TouchUpInside);
+    connect(getCancelButton(), this, &PopUpBox::leaveCallback, stage::ControlEvent::TouchUpInside);
+}
+
+// -- Operations -----------------------------------------------------------------------------
+
+void PopUpBox::setMessage(const std::string& title, const std::string& content) {
+    if (stage::Label* label = getTitleLabel()) label->setString(title);
+    if (stage::Label* label = getContentLabel()) label->setString(content);
+}
+
+void PopUpBox::closeButtonCallback(stage::Ref*, stage::ControlEvent) {
+    stage::RefPtr<PopUpBox> protector(this);
+    removeAllChildren(true);
+    removeFromParent(true);
+}
+
+void PopUpBox::leaveCallback(stage::Ref* sender, stage::ControlEvent) {
+    if (sender && sender == getCancelButton()) {
+        setVisible(false);
+    } else if (sender && sender == getConfirmButton()) {
+        stage::Director::getInstance()->end();
+    }
+}
+
+// -- Touches --------------------------------------------------------------------------------
+
+bool PopUpBox::onTouchBegan(stage::Touch*) { return isVisibleInTree(); }
+
+void PopUpBox::registerWithTouchDispatcher() {
+    stage::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+void PopUpBox::OnClick(stage::Ref*) {}

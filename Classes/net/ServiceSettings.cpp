@@ -1,0 +1,112 @@
+#include "Classes/net/ServiceSettings.h"
+
+#include <json/value.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/net/FUtils.h"
+
+namespace {
+
+// Every setting with the member it is read into, in the order of the file's template.
+struct Member {
+    const char* name;
+    std::string ServiceSettings::*field;
+    bool required;
+};
+
+const Member kMembers[] = {
+    {"ContentApiBaseUrl", &ServiceSettings::ContentApiBaseUrl, true},
+    {"AccountApiBaseUrl", &ServiceSettings::AccountApiBaseUrl, true},
+    {"OAuthClientId", &ServiceSettings::OAuthClientId, false},
+    {"OAuthClientSecret", &ServiceSettings::OAuthClientSecret, true},
+    {"ConfigPropertiesUrl", &ServiceSettings::ConfigPropertiesUrl, true},
+    {"TypeConfUrl", &ServiceSettings::TypeConfUrl, true},
+    {"PushServerBaseUrl", &ServiceSettings::PushServerBaseUrl, true},
+    {"PushStagingServerBaseUrl", &ServiceSettings::PushStagingServerBaseUrl, true},
+    {"FanPageUrl", &ServiceSettings::FanPageUrl, true},
+    {"PromotionCategoryCode", &ServiceSettings::PromotionCategoryCode, true},
+};
+
+}  // namespace
+
+ServiceSettings& ServiceSettings::current() {
+    static ServiceSettings s_settings;
+    return s_settings;
+}
+
+bool& ServiceSettings::loaded() {
+    static bool s_bLoaded = false;
+    return s_bLoaded;
+}
+
+const ServiceSettings& ServiceSettings::get() { return current(); }
+
+bool ServiceSettings::isLoaded() { return loaded(); }
+
+void ServiceSettings::install(const ServiceSettings& settings) {
+    current() = settings;
+    loaded() = true;
+}
+
+void ServiceSettings::reset() {
+    current() = ServiceSettings();
+    loaded() = false;
+}
+
+bool ServiceSettings::parse(const std::string& text, const std::string& source, ServiceSettings& out,
+                            std::string& error) {
+    Json::Value root;
+    std::string why;
+    if (!FUtils::JSON::parseText(text, root, &why) || !root.isObject()) {
+        error = "service settings file " + source + " is not a JSON object";
+        return false;
+    }
+    ServiceSettings read;
+    for (const Member& member : kMembers) {
+        const Json::Value& value = root.get(member.name, Json::Value());
+        if (value.isNull() && !member.required) continue;
+        if (value.isNull()) {
+            error = "service settings file " + source + ": member \"" + member.name + "\" is missing";
+            return false;
+        }
+        if (!value.isString()) {
+            error = "service settings file " + source + ": member \"" + member.name + "\" is not a text";
+            return false;
+        }
+        std::string setting = value.asString();
+        if (setting.empty() && !member.required) continue;
+        if (setting.empty()) {
+            error = "service settings file " + source + ": member \"" + member.name + "\" is empty";
+            return false;
+        }
+        read.*member.field = std::move(setting);
+    }
+    out = std::move(read);
+    return true;
+}
+
+bool ServiceSettings::load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !file) {
+        error = "service settings file " + (path.empty() ? std::string("\"\"") : path) + " cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    ServiceSettings read;
+    if (!parse(text.str(), path, read, error)) return false;
+    install(read);
+    return true;
+}
+
+bool ServiceSettings::loadFromEnvironment(std::string& error) {
+    const char* path = std::getenv(kEnvironmentVariable);
+    if (!path || !*path) {
+        error = std::string("no service settings file: ") + kEnvironmentVariable + " is not set";
+        return false;
+    }
+    return load(path, error);
+}

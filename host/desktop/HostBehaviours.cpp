@@ -1,0 +1,263 @@
+#include "host/desktop/HostBehaviours.h"
+
+#include <gif_lib.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <sstream>
+
+#include "Classes/net/FUtils.h"
+#include "Classes/platform/FrontNatives.h"
+#include "Classes/platform/HostMethods.h"
+#include "Classes/platform/InProcessHostBridge.h"
+#include "engine/io/Image.h"
+#include "engine/render/Canvas.h"
+
+namespace desktop {
+
+namespace {
+
+using Args = HostBridge::Args;
+
+constexpr double kNoticeSeconds = 3.0;
+constexpr float kPanelHeight = 150;  // frame pixels at 640 wide, scaled with the frame
+
+HostValue none(const Args&) { return HostValue(); }
+
+std::vector<std::string> splitButtons(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) out.push_back(item);
+    if (out.empty()) out.push_back("OK");
+    return out;
+}
+
+void text(cairo_t* cr, const std::string& s, double x, double y, double w, double size, bool bold = false) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string(bold ? "Sans Bold" : "Sans");
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_width(layout, static_cast<int>(w * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_text(layout, s.c_str(), -1);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
+}
+
+void panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
+    double r = 14;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.06, 0.06, 0.14, alpha);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.42, 0.36, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& device) {
+    namespace M = HostMethods;
+    if (device.isObject() && device["deviceToken"].isString()) {
+        deviceToken_ = device["deviceToken"].asString();
+        hasDeviceToken_ = true;
+    }
+    bridge.setHandler(M::kPlayVideo, [this](const Args& a) {
+        Json::Value record;
+        FUtils::JSON::parseText(a[0].asString(), record);
+        auto member = [&](const char* key) {
+            return record.isObject() && record[key].isString() ? record[key].asString() : std::string();
+        };
+        player_ = Player{true, true, member("VideoName"), member("Url"), member("LinkType")};
+        return HostValue();
+    });
+    bridge.setHandler(M::kSetPlayerViewVisible, [this](const Args& a) {
+        player_.visible = a[0].asBool();
+        return HostValue();
+    });
+    bridge.setHandler(M::kSetPlayerGone, [this](const Args&) {
+        player_.shown = false;
+        playerGoneAsked_ = true;
+        return HostValue();
+    });
+    bridge.setHandler(M::kTriggerFacebook, [this](const Args& a) {
+        notice_ = Notice{"分享：" + a[0].asString(), now_ + kNoticeSeconds};
+        return HostValue();
+    });
+    bridge.setHandler(M::kDoFansFaceBook, [this](const Args&) {
+        notice_ = Notice{"開啟粉絲專頁", now_ + kNoticeSeconds};
+        return HostValue();
+    });
+    bridge.setHandler(M::kSetPostParams, none);
+    auto rect = [this](const Args& a) {
+        web_.exists = true;
+        web_.rect = stage::Rect(float(a[0].asInt()), float(a[1].asInt()), float(a[2].asInt()), float(a[3].asInt()));
+        return HostValue();
+    };
+    bridge.setHandler(M::kWebViewRectCreate, rect);
+    bridge.setHandler(M::kWebViewRectUpdate, rect);
+    bridge.setHandler(M::kWebViewRectVisible, [this](const Args& a) {
+        web_.visible = a[0].asBool();
+        return HostValue();
+    });
+    bridge.setHandler(M::kWebViewLoadRequest, [this](const Args& a) {
+        web_.url = a[0].asString();
+        return HostValue();
+    });
+    bridge.setHandler(M::kWebViewLoadRequestWithUserAgent, [this](const Args& a) {
+        web_.url = a[0].asString();
+        return HostValue();
+    });
+    bridge.setHandler(M::kWebViewClearAllCookies, none);
+    bridge.setHandler(M::kWebViewDestory, [this](const Args&) {
+        web_ = WebView{};
+        return HostValue();
+    });
+    bridge.setHandler(M::kPushNotificationUpdateDeviceToken, [this](const Args&) {
+        tokenAsked_ = true;
+        return HostValue();
+    });
+    bridge.setHandler(M::kShowAlert, [this](const Args& a) {
+        // The third text names the answer's notification; a dialog without one answers
+        // under a fixed name.
+        std::string name = a[2].asString().empty() ? std::string("AlertClick") : a[2].asString();
+        alert_ = Alert{true, a[0].asString(), a[1].asString(), name, splitButtons(a[3].asString())};
+        return HostValue();
+    });
+    bridge.setHandler(M::kDoGifConverPng, [](const Args& a) {
+        convertGifToPng(a[0].asString());
+        return HostValue();
+    });
+    for (const HostMethod& m : {M::kWebtrendsOnScreenView, M::kWebtrendsOnButtonClick, M::kWebtrendsOnMemberData,
+                                M::kGAISendEvent, M::kGAISendView, M::kGAISendTiming, M::kGAISendException,
+                                M::kGAISendSessionStart}) {
+        bridge.setHandler(m, none);
+    }
+}
+
+void HostBehaviours::onFrame(double appTime) {
+    now_ = appTime;
+    if (tokenAsked_) {
+        tokenAsked_ = false;
+        if (hasDeviceToken_) FrontNatives::pushNotificationObtainDeviceToken(deviceToken_);
+    }
+    if (playerGoneAsked_) {
+        playerGoneAsked_ = false;
+        FrontNatives::setPlayerGoneDone();
+    }
+}
+
+bool HostBehaviours::answerAlert(int index, std::string& error) {
+    if (!alert_.open) {
+        error = "no alert is open";
+        return false;
+    }
+    if (index < 0 || index >= static_cast<int>(alert_.buttons.size())) {
+        error = "the alert has " + std::to_string(alert_.buttons.size()) + " buttons";
+        return false;
+    }
+    alert_.open = false;
+    FrontNatives::alertOnClick(alert_.name, index);
+    return true;
+}
+
+void HostBehaviours::closePlayer() { player_.shown = false; }
+
+bool HostBehaviours::isOnPlayerClose(float x, float y) const {
+    // The close control is the panel's top-right corner, in frame pixels at 640 wide.
+    return player_.shown && player_.visible && x > 560 && y < 60;
+}
+
+void HostBehaviours::drawOverlays(stage::Canvas& canvas, double appTime) const {
+    if (!canvas.isValid()) return;
+    cairo_t* cr = cairo_create(canvas.getSurface());
+    double w = canvas.getWidth(), h = canvas.getHeight();
+    cairo_scale(cr, w / 640.0, w / 640.0);
+    double hh = h * 640.0 / w;
+    if (web_.exists && web_.visible) {
+        // The host receives the rectangle in device pixels from the bottom-left.
+        double sx = 640.0 / w;
+        cairo_rectangle(cr, web_.rect.origin.x * sx, hh - (web_.rect.origin.y + web_.rect.size.height) * sx,
+                        web_.rect.size.width * sx, web_.rect.size.height * sx);
+        cairo_set_source_rgba(cr, 0.95, 0.95, 0.97, 0.95);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.2, 0.3);
+        text(cr, "網頁 " + web_.url, web_.rect.origin.x * sx + 10, hh - (web_.rect.origin.y + web_.rect.size.height) * sx + 10,
+             web_.rect.size.width * sx - 20, 20);
+    }
+    if (player_.shown && player_.visible) {
+        panel(cr, 10, 10, 620, kPanelHeight, 0.92);
+        cairo_set_source_rgb(cr, 1.0, 0.42, 0.36);
+        text(cr, "▶ 播放中 Now playing (" + player_.linkType + ")", 30, 22, 520, 24, true);
+        cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
+        text(cr, player_.name, 30, 60, 580, 30, true);
+        cairo_set_source_rgb(cr, 0.7, 0.72, 0.82);
+        text(cr, player_.url, 30, 106, 580, 18);
+        cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
+        text(cr, "✕", 585, 18, 40, 28, true);
+    }
+    if (!notice_.text.empty() && appTime < notice_.until) {
+        panel(cr, 60, hh - 220, 520, 70, 0.9);
+        cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
+        text(cr, notice_.text, 80, hh - 200, 480, 26);
+    }
+    if (alert_.open) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+        cairo_paint(cr);
+        panel(cr, 60, hh / 2 - 140, 520, 280, 0.97);
+        cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
+        text(cr, alert_.title, 90, hh / 2 - 120, 460, 30, true);
+        cairo_set_source_rgb(cr, 0.8, 0.8, 0.88);
+        text(cr, alert_.message, 90, hh / 2 - 70, 460, 24);
+        std::string keys;
+        for (std::size_t i = 0; i < alert_.buttons.size(); ++i) {
+            keys += "[" + std::to_string(i + 1) + "] " + alert_.buttons[i] + "   ";
+        }
+        cairo_set_source_rgb(cr, 1.0, 0.42, 0.36);
+        text(cr, keys, 90, hh / 2 + 80, 460, 24, true);
+    }
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(canvas.getSurface());
+}
+
+bool HostBehaviours::convertGifToPng(const std::string& path) {
+    int error = 0;
+    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpenFileName(path.c_str(), &error), [](GifFileType* g) {
+        int e = 0;
+        DGifCloseFile(g, &e);
+    });
+    if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1) return false;
+    const SavedImage& frame = gif->SavedImages[0];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    int w = gif->SWidth, h = gif->SHeight;
+    if (!map || w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+    int transparent = -1;
+    GraphicsControlBlock gcb;
+    if (DGifSavedExtensionToGCB(gif.get(), 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+    const GifImageDesc& d = frame.ImageDesc;
+    for (int y = 0; y < d.Height; ++y) {
+        for (int x = 0; x < d.Width; ++x) {
+            int px = d.Left + x, py = d.Top + y;
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            int index = frame.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
+            if (index == transparent || index >= map->ColorCount) continue;
+            unsigned char* q = &rgba[(static_cast<std::size_t>(py) * w + px) * 4];
+            q[0] = map->Colors[index].Red;
+            q[1] = map->Colors[index].Green;
+            q[2] = map->Colors[index].Blue;
+            q[3] = 255;
+        }
+    }
+    stage::Image image;
+    return image.initWithRawData(rgba.data(), w, h) && image.saveToPNG(path);
+}
+
+}  // namespace desktop

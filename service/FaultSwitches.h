@@ -1,0 +1,41 @@
+#pragma once
+
+#include <json/value.h>
+
+#include <mutex>
+#include <random>
+#include <string>
+
+// The faults a test or a person can switch on, at start (--fault NAME=VALUE) or on a
+// running service (POST /admin/fault?NAME=VALUE). Read by every request thread.
+//
+//   latency=MS               every answer waits MS milliseconds first
+//   failure-rate=P           each answer breaks off after its header with probability P
+//   token-expiry=N           a token is refused from its (N+1)th use on; 0 never
+//   malformed=PATH|all       answers of paths containing PATH come back broken
+//   http500=PATH|all         answers of paths containing PATH are HTTP 500
+//
+// An empty value (or "off") switches a fault off.
+class FaultSwitches {
+public:
+    bool set(const std::string& name, const std::string& value, std::string& error);
+    Json::Value describe() const;
+
+    int latencyMs() const;
+    int tokenExpiry() const;
+    // Rolls the dice of the failure rate.
+    bool dropNext();
+    bool malformed(const std::string& path) const;
+    bool http500(const std::string& path) const;
+
+private:
+    static bool matches(const std::string& pattern, const std::string& path);
+
+    mutable std::mutex mutex_;
+    int latencyMs_ = 0;
+    double failureRate_ = 0.0;
+    int tokenExpiry_ = 0;
+    std::string malformed_;
+    std::string http500_;
+    std::mt19937 random_{std::random_device{}()};
+};

@@ -1,0 +1,160 @@
+#include "service/PictureEncoder.h"
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushPng(png_structp) {}
+
+// libpng reports errors by a long jump back into the encoder; nothing with a destructor
+// lives between the jump's two ends.
+bool writePng(png_structp png, png_infop info, const RgbPicture& picture, std::string* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, appendPng, flushPng);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y)
+        png_write_row(png, const_cast<png_bytep>(picture.rgb.data() + rowBytes * static_cast<std::size_t>(y)));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void onJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1); }
+void quietJpeg(j_common_ptr) {}
+
+bool writeJpeg(jpeg_compress_struct* info, const RgbPicture& picture, unsigned char** buffer, unsigned long* size) {
+    JpegFailure* failure = reinterpret_cast<JpegFailure*>(info->err);
+    if (setjmp(failure->jump)) return false;
+    jpeg_mem_dest(info, buffer, size);
+    info->image_width = static_cast<JDIMENSION>(picture.width);
+    info->image_height = static_cast<JDIMENSION>(picture.height);
+    info->input_components = 3;
+    info->in_color_space = JCS_RGB;
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, 85, TRUE);
+    jpeg_start_compress(info, TRUE);
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
+    while (info->next_scanline < info->image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.rgb.data() + rowBytes * info->next_scanline);
+        jpeg_write_scanlines(info, &row, 1);
+    }
+    jpeg_finish_compress(info);
+    return true;
+}
+
+int appendGif(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+}
+
+struct MapDeleter {
+    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+bool validSize(const RgbPicture& p) {
+    return p.width > 0 && p.height > 0 &&
+           p.rgb.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3;
+}
+
+}  // namespace
+
+bool PictureEncoder::encode(const RgbPicture& picture, ImageSpec::Format format, std::string& out) {
+    switch (format) {
+        case ImageSpec::Format::Jpeg: return jpeg(picture, out);
+        case ImageSpec::Format::Gif: return gif(picture, out);
+        case ImageSpec::Format::Png: break;
+    }
+    return png(picture, out);
+}
+
+const char* PictureEncoder::contentType(ImageSpec::Format format) {
+    switch (format) {
+        case ImageSpec::Format::Jpeg: return "image/jpeg";
+        case ImageSpec::Format::Gif: return "image/gif";
+        case ImageSpec::Format::Png: break;
+    }
+    return "image/png";
+}
+
+bool PictureEncoder::png(const RgbPicture& picture, std::string& out) {
+    out.clear();
+    if (!validSize(picture)) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    const bool ok = info && writePng(png, info, picture, &out);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool PictureEncoder::jpeg(const RgbPicture& picture, std::string& out) {
+    out.clear();
+    if (!validSize(picture)) return false;
+    jpeg_compress_struct info{};
+    JpegFailure failure{};
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = onJpegError;
+    failure.manager.output_message = quietJpeg;
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = writeJpeg(&info, picture, &buffer, &size);
+    if (ok) out.assign(reinterpret_cast<const char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return ok;
+}
+
+bool PictureEncoder::gif(const RgbPicture& picture, std::string& out) {
+    out.clear();
+    if (!validSize(picture)) return false;
+    const std::size_t pixels = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indexed(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        red[i] = picture.rgb[i * 3];
+        green[i] = picture.rgb[i * 3 + 1];
+        blue[i] = picture.rgb[i * 3 + 2];
+    }
+    int colours = 256;
+    GifColorType palette[256] = {};
+    if (GifQuantizeBuffer(static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), &colours,
+                          red.data(), green.data(), blue.data(), indexed.data(), palette) == GIF_ERROR)
+        return false;
+    std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(256, palette));
+    if (!map) return false;
+
+    int error = 0;
+    GifFileType* file = EGifOpen(&out, appendGif, &error);
+    if (!file) return false;
+    EGifSetGifVersion(file, true);
+    bool ok = EGifPutScreenDesc(file, picture.width, picture.height, 8, 0, map.get()) == GIF_OK &&
+              EGifPutImageDesc(file, 0, 0, picture.width, picture.height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < picture.height; ++y)
+        ok = EGifPutLine(file, indexed.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
+                         picture.width) == GIF_OK;
+    // Closing writes the trailer and frees the file whatever happened before.
+    ok = EGifCloseFile(file, &error) == GIF_OK && ok;
+    if (!ok) out.clear();
+    return ok;
+}

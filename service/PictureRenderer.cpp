@@ -1,0 +1,180 @@
+#include "service/PictureRenderer.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+// Hues a golden angle apart, so that neighbours in the catalogue never look alike.
+Rgb colourFor(int index) {
+    const double hue = std::fmod(index * 137.508, 360.0) / 60.0;
+    const double s = 0.50 + 0.12 * (index % 3);
+    const double v = 0.80 - 0.08 * ((index / 3) % 3);
+    const double c = v * s;
+    const double x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    const double m = v - c;
+    Rgb out{0, 0, 0};
+    switch (static_cast<int>(hue) % 6) {
+        case 0: out = {c, x, 0}; break;
+        case 1: out = {x, c, 0}; break;
+        case 2: out = {0, c, x}; break;
+        case 3: out = {0, x, c}; break;
+        case 4: out = {x, 0, c}; break;
+        default: out = {c, 0, x}; break;
+    }
+    return {out.r + m, out.g + m, out.b + m};
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+struct LayoutDeleter {
+    void operator()(PangoLayout* l) const { g_object_unref(l); }
+};
+struct FontDeleter {
+    void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
+};
+
+// Text centred on (cx, cy) in a box `width` wide, at most `lines` lines, with a shadow.
+void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double width, double pixels, int lines,
+              bool bold) {
+    if (text.empty() || pixels < 4) return;
+    std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_cairo_create_layout(cr));
+    std::unique_ptr<PangoFontDescription, FontDeleter> font(
+        pango_font_description_from_string("WenQuanYi Micro Hei, Noto Sans CJK TC, DejaVu Sans"));
+    pango_font_description_set_absolute_size(font.get(), pixels * PANGO_SCALE);
+    if (bold) pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+    pango_layout_set_font_description(layout.get(), font.get());
+    pango_layout_set_width(layout.get(), static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_height(layout.get(), -lines);
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+    pango_layout_set_text(layout.get(), text.c_str(), -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout.get(), &w, &h);
+    const double x = cx - width / 2;
+    const double y = cy - h / 2.0;
+    const double shadow = std::max(1.0, pixels / 14);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.55);
+    cairo_move_to(cr, x + shadow, y + shadow);
+    pango_cairo_show_layout(cr, layout.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout.get());
+}
+
+void paintBackground(cairo_t* cr, const Rgb& c, double w, double h) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, w * 0.3, h);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, c.r * 0.45, c.g * 0.45, c.b * 0.45);
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+}
+
+void drawPoster(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+    paintBackground(cr, c, w, h);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+    cairo_arc(cr, w * 0.85, h * 0.15, std::min(w, h) * 0.55, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_rectangle(cr, 0, h * 0.80, w, h * 0.20);
+    cairo_fill(cr);
+    const double side = std::min(w, h * 0.7);
+    drawText(cr, spec.title, w / 2, h * 0.42, w * 0.86, side / 6.5, 3, true);
+    drawText(cr, spec.caption, w / 2, h * 0.90, w * 0.9, std::min(side / 11, h * 0.07), 1, false);
+}
+
+void drawLogo(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+    cairo_set_source_rgb(cr, c.r * 0.3, c.g * 0.3, c.b * 0.3);
+    cairo_paint(cr);
+    const double r = std::min(w, h) * 0.46;
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.06));
+    cairo_stroke(cr);
+    drawText(cr, spec.title, w / 2, h / 2, r * 1.7, r / 3.1, 2, true);
+}
+
+void drawBanner(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+    paintBackground(cr, c, w, h);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
+    cairo_set_line_width(cr, std::max(w, h) / 24);
+    for (double x = -h; x < w; x += std::max(w, h) / 8) {
+        cairo_move_to(cr, x, h);
+        cairo_line_to(cr, x + h, 0);
+    }
+    cairo_stroke(cr);
+    const double side = std::min(w, h);
+    drawText(cr, spec.caption, w / 2, h * 0.16, w * 0.9, side / 10, 1, false);
+    drawText(cr, spec.title, w / 2, h * 0.5, w * 0.86, side / 6, 3, true);
+}
+
+void drawPlain(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+    paintBackground(cr, c, w, h);
+    const double side = std::min(w, h);
+    drawText(cr, spec.title, w / 2, h * 0.45, w * 0.86, side / 5, 2, true);
+    drawText(cr, spec.caption, w / 2, h * 0.82, w * 0.9, side / 10, 1, false);
+}
+
+}  // namespace
+
+RgbPicture PictureRenderer::render(const ImageSpec& spec, int width, int height) {
+    RgbPicture out;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return out;
+
+    // Pango's font machinery is not safe to drive from many request threads at once.
+    static std::mutex drawing;
+    std::lock_guard<std::mutex> lock(drawing);
+
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return out;
+    {
+        std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+        const Rgb colour = colourFor(spec.colourIndex);
+        const double w = width, h = height;
+        switch (spec.kind) {
+            case ImageSpec::Kind::Poster: drawPoster(cr.get(), spec, colour, w, h); break;
+            case ImageSpec::Kind::Logo: drawLogo(cr.get(), spec, colour, w, h); break;
+            case ImageSpec::Kind::Banner: drawBanner(cr.get(), spec, colour, w, h); break;
+            case ImageSpec::Kind::News:
+            case ImageSpec::Kind::Still: drawPlain(cr.get(), spec, colour, w, h); break;
+        }
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return out;
+    }
+    cairo_surface_flush(surface.get());
+
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    out.width = width;
+    out.height = height;
+    out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    unsigned char* to = out.rgb.data();
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            *to++ = static_cast<unsigned char>(p >> 16);
+            *to++ = static_cast<unsigned char>(p >> 8);
+            *to++ = static_cast<unsigned char>(p);
+        }
+    }
+    return out;
+}

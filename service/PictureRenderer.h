@@ -1,0 +1,14 @@
+#pragma once
+
+#include "service/ImageSpec.h"
+#include "service/RgbPicture.h"
+
+// Draws a catalogue picture at any size with cairo and pango: a gradient in the item's
+// own colour, a few shapes by kind, and the item's title (Traditional Chinese) on it.
+class PictureRenderer {
+public:
+    static constexpr int kMaxSide = 2048;
+
+    // An empty picture when the size is out of range or drawing fails.
+    static RgbPicture render(const ImageSpec& spec, int width, int height);
+};

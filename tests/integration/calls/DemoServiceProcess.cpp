@@ -1,0 +1,118 @@
+#include "integration/calls/DemoServiceProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace calltest {
+
+namespace {
+
+// A watchdog, not a timing: a healthy service answers in milliseconds.
+constexpr int kStartWaitMs = 30000;
+constexpr int kLogPolls = 2000;
+
+}  // namespace
+
+DemoServiceProcess::~DemoServiceProcess() { stop(); }
+
+bool DemoServiceProcess::start(const std::string& logFile, const std::vector<std::string>& faults,
+                               std::string& error) {
+    logFile_ = logFile;
+    std::vector<std::string> args = {VEXO_DEMO_SERVICE_BIN, "--port", "0", "--log", logFile};
+    for (const std::string& fault : faults) {
+        args.push_back("--fault");
+        args.push_back(fault);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        error = "cannot make a pipe";
+        return false;
+    }
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        error = "cannot fork";
+        return false;
+    }
+    if (pid_ == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    output_ = pipeFds[0];
+
+    // The first line is "listening on PORT".
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWaitMs);
+    while (line.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd p{output_, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        char c[256];
+        const ssize_t n = ::read(output_, c, sizeof(c));
+        if (n <= 0) break;
+        line.append(c, static_cast<std::size_t>(n));
+    }
+    const std::string prefix = "listening on ";
+    if (line.rfind(prefix, 0) == 0) port_ = std::atoi(line.c_str() + prefix.size());
+    if (port_ > 0) return true;
+    error = "the service did not say where it listens: \"" + line + "\"";
+    stop();
+    return false;
+}
+
+void DemoServiceProcess::stop() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < kLogPolls && done == 0; ++i) {
+            done = ::waitpid(pid_, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // A service that ignores the request to stop is stopped for good.
+        if (done == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+    if (output_ >= 0) {
+        ::close(output_);
+        output_ = -1;
+    }
+}
+
+std::string DemoServiceProcess::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> DemoServiceProcess::logLines(std::size_t atLeast) const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < kLogPolls; ++i) {
+        lines.clear();
+        std::ifstream in(logFile_);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() >= atLeast) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return lines;
+}
+
+}  // namespace calltest

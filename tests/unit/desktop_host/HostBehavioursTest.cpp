@@ -1,0 +1,95 @@
+// The desktop host's answers to host methods: GIF conversion, alerts, the device token.
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/platform/AlertResult.h"
+#include "Classes/platform/HostBridge.h"
+#include "Classes/platform/HostMethods.h"
+#include "Classes/platform/InProcessHostBridge.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/io/Image.h"
+#include "host/desktop/HostBehaviours.h"
+
+namespace {
+
+// A 4 x 2 GIF: red, green, blue and a transparent pixel on top, all red below.
+std::string writeGif(const std::string& path) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    if (!gif) return "cannot open";
+    GifColorType colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(gif, 4, 2, 2, 0, map);
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = 3;
+    GifByteType ext[4];
+    std::size_t n = EGifGCBToExtension(&gcb, ext);
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+    EGifPutImageDesc(gif, 0, 0, 4, 2, false, nullptr);
+    GifPixelType row1[4] = {0, 1, 2, 3}, row2[4] = {0, 0, 0, 0};
+    EGifPutLine(gif, row1, 4);
+    EGifPutLine(gif, row2, 4);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return "";
+}
+
+}  // namespace
+
+TEST(HostBehaviours, GifIsConvertedToPngInPlace) {
+    std::string path = testing::TempDir() + "/poster.gif";
+    ASSERT_EQ(writeGif(path), "");
+    ASSERT_TRUE(desktop::HostBehaviours::convertGifToPng(path));
+    stage::Image png;
+    ASSERT_TRUE(png.initWithImageFile(path));
+    EXPECT_EQ(png.getFormat(), stage::Image::Format::Png);
+    ASSERT_EQ(png.getWidth(), 4);
+    ASSERT_EQ(png.getHeight(), 2);
+    const auto& p = png.getData();
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ((std::vector<int>{p[4], p[5], p[6]}), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ(p[15], 0);  // the transparent pixel
+    EXPECT_FALSE(desktop::HostBehaviours::convertGifToPng(testing::TempDir() + "/missing.gif"));
+}
+
+TEST(HostBehaviours, AlertAnswerReachesTheAlertsObserversAndTokenArrivesOnALaterFrame) {
+    InProcessHostBridge& bridge = InProcessHostBridge::installNew();
+    desktop::HostBehaviours host;
+    Json::Value device(Json::objectValue);
+    device["deviceToken"] = "tok-123";
+    host.install(bridge, device);
+
+    std::vector<std::string> natives;
+    HostBridge::setObserver([&](const HostCallRecord& r) {
+        if (r.direction == HostCallRecord::Direction::ToNative) {
+            natives.push_back(r.method + (r.args.empty() ? "" : ":" + r.args[0].asString()));
+        }
+    });
+
+    std::string error;
+    EXPECT_FALSE(host.answerAlert(0, error));
+    HostBridge::current().callVoid(HostMethods::kShowAlert, {"標題", "訊息", "leaveBox", "確定,取消"});
+    ASSERT_TRUE(host.hasAlert());
+    EXPECT_EQ(host.alertButtonCount(), 2);
+    EXPECT_FALSE(host.answerAlert(2, error));
+    int answered = -1;
+    stage::NotificationCenter::getInstance().addObserver(nullptr, "leaveBox", [&](stage::Ref* r) {
+        if (auto* result = dynamic_cast<AlertResult*>(r)) answered = result->getButtonIndex();
+    });
+    EXPECT_TRUE(host.answerAlert(1, error));
+    EXPECT_EQ(answered, 1);
+    EXPECT_FALSE(host.hasAlert());
+    stage::NotificationCenter::getInstance().removeAllObservers(nullptr);
+
+    natives.clear();
+    HostBridge::current().callVoid(HostMethods::kPushNotificationUpdateDeviceToken, {"member", "cuid"});
+    EXPECT_TRUE(natives.empty());  // never inside the call
+    host.onFrame(1.0);
+    EXPECT_EQ(natives, (std::vector<std::string>{"nativePushNotificationObtainDeviceToken:tok-123"}));
+    HostBridge::setObserver(nullptr);
+    HostBridge::install(nullptr);
+}

@@ -1,0 +1,15 @@
+# The service calls against a loopback stand-in (cpp-httplib, built with TLS, so OpenSSL).
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(NOT TARGET PkgConfig::OPENSSL)
+  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
+endif()
+
+vexo_test(test_net_calls
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_calls/ZADUDAVCallsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/net_calls/ServiceSettingsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/net_calls/AppLaunchSettingsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/net_calls/CallFixture.cpp
+  MODULES vexo_netlayer vexo_data vexo_platform vexo_app stage_net ${STAGE_CORE})
+target_link_libraries(test_net_calls PRIVATE PkgConfig::HTTPLIB PkgConfig::OPENSSL)

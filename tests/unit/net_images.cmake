@@ -1,0 +1,16 @@
+# The resizer stand-in is cpp-httplib, built with TLS support, so it links OpenSSL.
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(NOT TARGET PkgConfig::OPENSSL)
+  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
+endif()
+
+# The codecs' own encoders make the JPEG, TIFF and WebP answers.
+vexo_test(test_net_images
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_images/ImageStoreTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/net_images/ImageDownloadTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/net_images/ImageTestSupport.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/engine_io/ImageFixtures.cpp
+  MODULES vexo_netlayer vexo_data vexo_platform stage_net ${STAGE_CORE})
+target_link_libraries(test_net_images PRIVATE PkgConfig::HTTPLIB PkgConfig::OPENSSL)
