@@ -244,15 +244,20 @@ ServiceReply ContentApi::channelNowPlaying(const ServiceRequest& r, const std::s
 
 // -- Catalogue --------------------------------------------------------------------------------
 
-ServiceReply ContentApi::videoCategoryList(const ServiceRequest& r, const std::string&) {
+// Categories of any kind answer as {"categorycode", "categoryname"} records.
+static std::vector<Json::Value> categoryRecords(const std::vector<NamedCode>& categories) {
     std::vector<Json::Value> records;
-    for (const NamedCode& c : catalog_.videoCategories()) {
+    for (const NamedCode& c : categories) {
         Json::Value e(Json::objectValue);
         e["categorycode"] = c.code;
         e["categoryname"] = c.name;
         records.push_back(e);
     }
-    return page(std::move(records), r);
+    return records;
+}
+
+ServiceReply ContentApi::videoCategoryList(const ServiceRequest& r, const std::string&) {
+    return page(categoryRecords(catalog_.videoCategories()), r);
 }
 
 ServiceReply ContentApi::videosByCategory(const ServiceRequest& r, const std::string&) {
@@ -278,14 +283,7 @@ ServiceReply ContentApi::videoQuery(const ServiceRequest& r, const std::string&)
 }
 
 ServiceReply ContentApi::shelfCategories(const ServiceRequest& r, const std::string&) {
-    std::vector<Json::Value> records;
-    for (const NamedCode& c : catalog_.shelfCategories()) {
-        Json::Value e(Json::objectValue);
-        e["categorycode"] = c.code;
-        e["categoryname"] = c.name;
-        records.push_back(e);
-    }
-    return page(std::move(records), r);
+    return page(categoryRecords(catalog_.shelfCategories()), r);
 }
 
 ServiceReply ContentApi::videosByShelf(const ServiceRequest& r, const std::string&) {
