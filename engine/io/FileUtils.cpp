@@ -235,6 +235,18 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         return false;
     }
     std::string temp(tempName.data());
+    // mkstemp makes the file private; the result should have the mode the file had, or
+    // that of a newly created file.
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(path.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd.get(), mode);
 
     std::size_t allowed = size;
     if (writeFaultHook_) allowed = std::min(size, writeFaultHook_(path, size));
