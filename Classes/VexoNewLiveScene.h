@@ -1,0 +1,184 @@
+#pragma once
+// The live TV view, shown by the main frame for view number 2.
+//
+// Upper part: the channel carousel, one ball per channel on an ellipse with the current
+// channel at the front (bottom centre) and smaller balls receding to the back. With more
+// than nine channels the surplus waits, stacked, in the back slot; one bare ball stands
+// there for them. A horizontal drag turns the carousel one channel per 40 points.
+// Lower part: today's guide of the current channel, scrolled so that the programme on air
+// is the third row and drawn highlighted.
+//
+// Tapping the front ball asks the service for the channel's stream and hands the play
+// parameters to the host's player; an expired access or auth token is renewed and the
+// request repeated. A push to play makes the view start a channel as soon as it enters.
+//
+// The channel list and the guides are the data manager's, loaded before the view is
+// built. Every answer (stream, token, logo) reaches the view through a weak link, so one
+// that arrives after the view is gone is dropped.
+
+#include <json/value.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/SceneBase.h"
+#include "Classes/net/ApiState.h"
+#include "Classes/platform/PlayParameterRecord.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/WeakRef.h"
+#include "engine/nodes/TableView.h"
+#include "engine/nodes/TableViewDataSource.h"
+#include "engine/nodes/TableViewDelegate.h"
+
+namespace stage {
+class ColorLayer;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace stage
+
+class CallbackValue;
+struct EpgShow;
+
+class VexoNewLiveScene : public SceneBase, public stage::TableViewDataSource, public stage::TableViewDelegate {
+public:
+    // A channel's ball turns every this many points of horizontal drag.
+    static constexpr float kDragStep = 40.f;
+    // The half axes of the carousel's ellipse.
+    static constexpr float kEllipseRadiusX = 240.f;
+    static constexpr float kEllipseRadiusY = 130.f;
+    // Angle between two neighbouring balls, in degrees.
+    static constexpr float kBallStep = 36.f;
+    // Balls shown with logo and label; the rest wait in the back slot.
+    static constexpr int kShownBalls = 9;
+    // Seconds a ball takes to reach its new place.
+    static constexpr float kTurnDuration = 0.1f;
+    // The two children of a ball.
+    static constexpr int kLogoTag = 0;
+    static constexpr int kLabelTag = 1;
+    // The size logos are downloaded at.
+    static constexpr int kLogoSize = 130;
+    // The three parts of a guide row.
+    static constexpr int kRowLayerTag = 0;
+    static constexpr int kRowTimeTag = 1;
+    static constexpr int kRowNameTag = 2;
+    static constexpr float kRowHeight = 44.8f;
+    // Names longer than this many bytes get a row of twice the height.
+    static constexpr std::size_t kLongNameBytes = 31;
+
+    static stage::Scene* scene();
+    static VexoNewLiveScene* create();
+    bool init() override;
+
+    // -- Carousel -------------------------------------------------------------------------
+    // Lays the balls out around the current channel; `forward` tells the direction of the
+    // last turn, `animate` moves and scales them in kTurnDuration instead of at once.
+    void setChannelBall(bool forward, bool animate);
+    // The next channel index forward or backward, wrapping at both ends.
+    int calNextChannelIdx(int index, bool forward) const;
+    // Asks for the logo of channel `index`, shown in `sprite` at width x height.
+    void downloadLogoImage(int index, stage::Sprite* sprite, int width, int height);
+    void onGetImageDone(bool success, CallbackValue& value);
+
+    // -- Guide ----------------------------------------------------------------------------
+    // Scrolls the guide so that the programme on air is the third row from the top.
+    void updateCurrentEpgPos();
+    // The guide's table, filling the list layer.
+    void setListTableView();
+
+    // -- Playing --------------------------------------------------------------------------
+    // The front ball was tapped: on first use only the instruction overlay goes; otherwise
+    // the current channel's stream is requested.
+    void ballButtonCallback();
+    void onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
+    // Plays the channel a push named, when it is in the list.
+    void doPushActionPlay();
+    // The first-use instruction overlay; once dismissed it never shows again.
+    void setOpenInstroLive(bool show);
+    // The play-parameter record of the current channel, as handed to the player.
+    Json::Value buildPlayRecord() const;
+
+    // -- State, for the frame and for tests -----------------------------------------------
+    int getCurrentChannelIndex() const { return m_iCurChannelIdx; }
+    int getChannelCount() const { return m_iChannelCount; }
+    bool isBusy() const { return m_bBusy; }
+    // Null until built (or once removed by other means).
+    stage::ColorLayer* getBallLayer() const { return m_pBallLayer.get(); }
+    stage::ColorLayer* getListLayer() const { return m_pListLayer.get(); }
+    stage::TableView* getTableView() const { return m_pTableView.get(); }
+    // The ball of channel `index`, or null.
+    stage::Sprite* getBall(int index) const;
+
+    // -- Touches (cancelled behaves as ended) -----------------------------------------------
+    void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<stage::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<stage::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<stage::Touch*>& touches) override;
+
+    // -- Guide table ----------------------------------------------------------------------
+    stage::Size cellSizeForTable(stage::TableView* table) override;
+    stage::Size tableCellSizeForIndex(stage::TableView* table, int idx) override;
+    stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
+    int numberOfCellsInTableView(stage::TableView* table) override;
+
+    // -- Life -----------------------------------------------------------------------------
+    // Shows the overlay, serves a push to play, lays the carousel and the guide out and
+    // starts taking touches.
+    void onEnterTransitionDidFinish() override;
+
+protected:
+    VexoNewLiveScene() = default;
+    // Gives back the pictures and sprite frames the view registered.
+    ~VexoNewLiveScene() override;
+
+private:
+    // Asks for the current channel's stream; the loading box is already open.
+    void requestStream();
+    // A renewed access or auth token has come back: the stream is asked for again.
+    void onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
+    void onRenewAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
+    PlayParameterRecord playRecord() const;
+    // The ball of channel `index`, made with its logo and label when missing.
+    stage::Sprite* ballFor(int index);
+    // Scales a downloaded logo into its place above the channel's name.
+    static void fitDownloadedLogo(stage::Sprite* logo);
+    // Shows `frameName` ("on.png" / "off.png") on the ball of channel `index`.
+    void showBallFrame(int index, const char* frameName);
+    bool isAnyBallTurning() const;
+    // The touch lies in the ball layer's box / in the front ball's box.
+    bool isInBallLayer(const stage::Touch* touch) const;
+    bool isInFrontBall(const stage::Touch* touch) const;
+    // Turns the carousel one channel and brings the guide along.
+    void turn(bool forward);
+    // The current channel's programmes of the guide date; null when it has none. Reading
+    // never files empty days into the guide.
+    const std::vector<EpgShow>* currentProgrammes() const;
+    // The scene the main frame stands in: the guard of the view's requests.
+    stage::Ref* frameScene() const;
+    void openLoadingBox(bool show);
+
+    stage::Size m_winSize;
+    // The view's nodes, held weakly: the frame may clear the view's children wholesale.
+    stage::WeakRef<stage::Sprite> m_pBackground;
+    // One ball per channel, each tagged with its channel's index.
+    stage::WeakRef<stage::ColorLayer> m_pBallLayer;
+    // The current drag has turned the carousel at least once.
+    bool m_bMoved = false;
+    // The current touch began inside the ball layer.
+    bool m_bDragging = false;
+    // In the background's coordinates.
+    stage::Point m_dragStart;
+    stage::WeakRef<stage::ColorLayer> m_pListLayer;
+    stage::WeakRef<stage::TableView> m_pTableView;
+    stage::Size m_rowSize;
+    int m_iCurChannelIdx = 0;
+    // The front ball shows its pressed picture.
+    bool m_bPressed = false;
+    // Sprite frames (and textures) added for downloaded logos, by file path.
+    std::set<std::string> m_setDownloadedLogo;
+    // A stream request is in flight: touches are ignored.
+    bool m_bBusy = false;
+    // The size of the channel list when the view was built.
+    int m_iChannelCount = 0;
+};

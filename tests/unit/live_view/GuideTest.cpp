@@ -1,0 +1,200 @@
+// The programme guide under the carousel: its rows, the programme on air and the scroll.
+
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TableViewCell.h"
+#include "unit/live_view/LiveViewFixture.h"
+
+namespace livetest {
+namespace {
+
+const stage::Color3B kOnAir(0, 204, 255);
+const stage::Color3B kWhite(255, 255, 255);
+
+struct Row {
+    std::string time;
+    std::string name;
+    stage::Color3B timeColor, nameColor;
+};
+
+Row rowOf(stage::TableViewCell* cell) {
+    Row row;
+    stage::Node* layer = cell->getChildByTag(VexoNewLiveScene::kRowLayerTag);
+    auto* time = layer ? dynamic_cast<stage::Label*>(layer->getChildByTag(VexoNewLiveScene::kRowTimeTag)) : nullptr;
+    auto* name = layer ? dynamic_cast<stage::Label*>(layer->getChildByTag(VexoNewLiveScene::kRowNameTag)) : nullptr;
+    if (!time || !name) {
+        ADD_FAILURE() << "a row without its labels";
+        return row;
+    }
+    row.time = time->getString();
+    row.name = name->getString();
+    row.timeColor = time->getColor();
+    row.nameColor = name->getColor();
+    return row;
+}
+
+// Distance of a row's top edge below the top of the table's view.
+float topBelowViewTop(stage::TableView* table, int idx) {
+    const float top = table->getContentOffset().y + table->cellOriginAtIndex(idx).y + table->cellSizeAtIndex(idx).height;
+    return table->getViewSize().height - top;
+}
+
+class GuideTest : public LiveViewTest {
+protected:
+    void SetUp() override {
+        LiveViewTest::SetUp();
+        dismissInstruction();
+    }
+
+    // Checks that the table shows `code`'s programmes with exactly row `onAir` highlighted
+    // and standing third from the top.
+    void expectGuideOf(VexoNewLiveScene* view, const std::string& code, int rows, int onAir) {
+        stage::TableView* table = view->getTableView();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->getNumberOfCells(), rows);
+        bool sawOnAir = false;
+        for (stage::TableViewCell* cell : table->getVisibleCells()) {
+            Row row = rowOf(cell);
+            EXPECT_EQ(row.name.rfind(code + " ", 0), 0u) << row.name;
+            const bool highlighted = cell->getIdx() == onAir;
+            sawOnAir = sawOnAir || highlighted;
+            EXPECT_EQ(row.timeColor, highlighted ? kOnAir : kWhite) << cell->getIdx();
+            EXPECT_EQ(row.nameColor, highlighted ? kOnAir : kWhite) << cell->getIdx();
+        }
+        EXPECT_TRUE(sawOnAir) << "the programme on air is in view";
+        EXPECT_NEAR(topBelowViewTop(table, onAir), 2 * VexoNewLiveScene::kRowHeight, 0.01f);
+    }
+
+    // Files one day of programmes named `names`, each an hour long from `firstHour`.
+    void fileGuide(const std::string& code, const std::vector<std::string>& names, int firstHour = 0) {
+        Json::Value answer;
+        answer["status"]["code"] = "00000";
+        Json::Value day;
+        day["epgtime"] = kGuideDate;
+        int hour = firstHour;
+        for (const std::string& name : names) {
+            Json::Value show;
+            show["name"] = name;
+            show["starttime"] = hourText(hour);
+            show["endtime"] = hourText(++hour);
+            day["epgs"].append(show);
+        }
+        answer["results"].append(day);
+        ASSERT_EQ(dm->onGetChannelQueryEPGDone(API_STATE_SUCCESS, answer, code), API_STATE_SUCCESS);
+    }
+
+    static std::string hourText(int hour) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d:00:00", hour);
+        return text;
+    }
+};
+
+TEST_F(GuideTest, ShowsTheCurrentChannelsDayWithTheProgrammeOnAirThirdFromTop) {
+    loadChannels(14);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    // At 12:00 the morning guide is at "午間新聞" (11:00 - 12:30), its fourth programme.
+    expectGuideOf(view, "ch000001", 9, 3);
+    stage::TableViewCell* onAir = view->getTableView()->cellAtIndex(3);
+    ASSERT_NE(onAir, nullptr);
+    Row row = rowOf(onAir);
+    EXPECT_EQ(row.time, "  11:00 - 12:30  ");
+    EXPECT_EQ(row.name, "ch000001 午間新聞");
+}
+
+TEST_F(GuideTest, GuideFillsTheRoomBetweenTheBaseBarAndTheFrontBall) {
+    loadChannels(14);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    stage::Rect list = view->getListLayer()->getWorldBoundingBox();
+    stage::Rect front = view->getBall(0)->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(list.getMinY(), 120.f) << "the height of the base bar";
+    EXPECT_LE(list.getMaxY(), front.getMinY());
+    EXPECT_GT(list.getMaxY(), front.getMinY() - 20.f);
+    EXPECT_EQ(view->getTableView()->getViewSize().height, list.size.height);
+    // Room for a dozen rows, so the one on air, third from the top, is in view.
+    EXPECT_GE(list.size.height, 12 * VexoNewLiveScene::kRowHeight);
+}
+
+TEST_F(GuideTest, TurningBringsTheNewChannelsGuide) {
+    loadChannels(14);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    stage::Point front = frontBallCentre(view);
+    // Channel 1 has the evening guide: at 12:00 "球賽直播" (11:45 - 14:00), the seventh.
+    slowDrag(stage::Point(front.x, front.y + 200), -45, 45);
+    ASSERT_EQ(view->getCurrentChannelIndex(), 1);
+    expectGuideOf(view, "ch000002", 8, 6);
+    // Two channels on: the morning guide again, without a stale row of the channel before.
+    slowDrag(stage::Point(front.x, front.y + 200), -45, 45);
+    ASSERT_EQ(view->getCurrentChannelIndex(), 2);
+    expectGuideOf(view, "ch000003", 9, 3);
+}
+
+TEST_F(GuideTest, NamesLongerThanThirtyOneBytesGetADoubleRow) {
+    loadChannels(3);
+    fileGuide("ch000001", {std::string(31, 'a'), std::string(32, 'b'), "新聞新聞新聞新聞新聞新"});
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    stage::TableView* table = view->getTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->getNumberOfCells(), 3);
+    EXPECT_FLOAT_EQ(table->cellSizeAtIndex(0).height, VexoNewLiveScene::kRowHeight);
+    EXPECT_FLOAT_EQ(table->cellSizeAtIndex(1).height, 2 * VexoNewLiveScene::kRowHeight);
+    // Eleven characters of three bytes each.
+    EXPECT_FLOAT_EQ(table->cellSizeAtIndex(2).height, 2 * VexoNewLiveScene::kRowHeight);
+    // The labels of a double row stand at its top.
+    stage::TableViewCell* cell = table->cellAtIndex(1);
+    ASSERT_NE(cell, nullptr);
+    stage::Node* layer = cell->getChildByTag(VexoNewLiveScene::kRowLayerTag);
+    EXPECT_FLOAT_EQ(layer->getChildByTag(VexoNewLiveScene::kRowNameTag)->getPositionY(),
+                    2 * VexoNewLiveScene::kRowHeight);
+}
+
+TEST_F(GuideTest, ProgrammeOnAirNearTheTopScrollsAboveTheFirstRow) {
+    struct Case {
+        int onAirHour;  // programmes are an hour each from midnight; now is 12:00
+        float gapAboveFirstRow;
+    };
+    // The one on air is the first whose end lies after 12:00: with the day starting at
+    // 12:00 that is row 0, at 11:00 row 1.
+    for (const Case& c : {Case{12, 2 * VexoNewLiveScene::kRowHeight}, Case{11, VexoNewLiveScene::kRowHeight}}) {
+        SCOPED_TRACE(c.onAirHour);
+        loadChannels(3);
+        std::vector<std::string> names;
+        for (int h = c.onAirHour; h < 24; ++h) names.push_back("ch000001 節目" + std::to_string(h));
+        fileGuide("ch000001", names, c.onAirHour);
+        VexoNewLiveScene* view = enterView();
+        ASSERT_NE(view, nullptr);
+        const int onAir = 12 - c.onAirHour;
+        expectGuideOf(view, "ch000001", 24 - c.onAirHour, onAir);
+        EXPECT_NEAR(topBelowViewTop(view->getTableView(), 0), c.gapAboveFirstRow, 0.01f);
+        frame->removeFromParent(true);
+        frame.reset();
+        step();
+    }
+}
+
+TEST_F(GuideTest, ChannelWithoutGuideShowsNoRows) {
+    loadChannels(3);
+    dm->m_mapEpg.erase("ch000001");
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getTableView()->getNumberOfCells(), 0);
+    // Reading the guide files nothing for the channel.
+    EXPECT_EQ(dm->m_mapEpg.count("ch000001"), 0u);
+}
+
+TEST_F(GuideTest, GuideOfAnotherDayIsNotShown) {
+    loadChannels(3);
+    dm->m_strGuideDate = "20240316";
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    // The morning fixture holds only the 15th.
+    EXPECT_EQ(view->getTableView()->getNumberOfCells(), 0);
+}
+
+}  // namespace
+}  // namespace livetest
