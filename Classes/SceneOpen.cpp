@@ -2,14 +2,56 @@
 
 #include <cstdio>
 
+#include "Classes/VexoSceneMain.h"
+#include "Classes/data/CredentialStore.h"
+#include "Classes/data/DataManager.h"
+#include "Classes/data/SettingsKeys.h"
 #include "Classes/net/FUtils.h"
+#include "Classes/net/QVLog.h"
+#include "Classes/net/ZADUDAVMedia.h"
 #include "Classes/platform/DeviceMgr.h"
+#include "Classes/platform/PushNotification.h"
+#include "engine/actions/CallFuncN.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/NodeCreate.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+
+namespace {
+
+constexpr const char* kPollKey = "SceneOpen::delaySchedule";
+
+// The loads the hand-over waits for.
+constexpr int DataManager::*kLoadStates[] = {
+    &DataManager::m_iAccessTokenState,     &DataManager::m_iChannelListState,
+    &DataManager::m_iGuideState,           &DataManager::m_iCategoryByShelfState,
+    &DataManager::m_iVideoCategoryState,   &DataManager::m_iMovieCategoryState,
+};
+
+// The user joins the push group of their kind, unless they switched notifications off;
+// then the server learns the on/off choice, the host side's own choice last.
+void setUpPush(const UserInfo& user) {
+    const std::string group = user.iUserPrivilege != 0 ? "member" : "nonmember";
+    const std::string& cuid = user.strCuId;
+    if (!PushNotification::LoadCloseNotification()) {
+        QVLog("register Push");
+        PushNotification::ChangeGroupCode(group, cuid);
+    }
+    PushNotification::ChangeCloseNotification(PushNotification::LoadCloseNotification(), group, cuid);
+    const std::string choice = stage::UserDefault::getInstance().getStringForKey(SettingsKeys::kVexoPush, "");
+    if (choice == "open") PushNotification::ChangeCloseNotification(false, group, cuid);
+    if (choice == "close") PushNotification::ChangeCloseNotification(true, group, cuid);
+}
+
+}  // namespace
 
 stage::Scene* SceneOpen::scene() {
     stage::Scene* scene = stage::Scene::create();
@@ -19,18 +61,16 @@ stage::Scene* SceneOpen::scene() {
 
 SceneOpen* SceneOpen::create() {
     auto* layer = new SceneOpen();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return stage::autoreleasedOrNull(layer, layer->init());
 }
 
 bool SceneOpen::init() {
     if (!SceneBase::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
+
+    if (DataManager* dm = data()) dm->m_iViewIndex = -1;
+    ZADUDAV::Media::doGetMovieSetting();
 
     // The splash is sized for the frame: place it under a frame-sized design resolution,
     // then centre it in the real design area.
@@ -69,4 +109,122 @@ void SceneOpen::setShowVer() {
     label->setColor(stage::Color3B::white());
     label->setOpacity(125);
     addChild(label);
+}
+
+// -- Polling and checks ---------------------------------------------------------------------
+
+void SceneOpen::onEnterTransitionDidFinish() {
+    if (DataManager* dm = data()) dm->m_iStartupPollCount = 0;
+    // The timer belongs to this layer and ends with it.
+    schedule([this](float dt) { delaySchedule(dt); }, kPollInterval, kPollKey);
+    SceneBase::onEnterTransitionDidFinish();
+}
+
+void SceneOpen::delaySchedule(float) {
+    DataManager* dm = data();
+    if (!dm || dm->m_iStartupPollCount < 0) {
+        unschedule(kPollKey);
+        return;
+    }
+    if (dm->m_iStartupPollCount > kPollsPerCheck) {
+        dm->m_iStartupPollCount = 0;
+        checkViewData();
+    }
+    ++dm->m_iStartupPollCount;
+}
+
+void SceneOpen::checkViewData() {
+    DataManager* dm = data();
+    if (!dm || dm->m_iViewIndex != -1) return;
+
+    if (!dm->m_strAuthToken.empty()) doAuthToken();
+
+    // No request is marked as under way here: until an answer is accepted, every check
+    // signs in again, and whichever accepted answer arrives fills the user record.
+    if (dm->m_userInfo.iUserPrivilege == -1) {
+        const std::string account = CredentialStore::getAccount();
+        if (!account.empty()) {
+            dm->m_userInfo.account = account;
+            dm->m_userInfo.password = CredentialStore::getPassword();
+            doLoginVexo();
+        } else {
+            doLoginVexoGuest();
+        }
+    }
+
+    // The token and the channel list come one after the other: the rest needs both.
+    if (dm->m_iAccessTokenState != API_STATE_SUCCESS) {
+        if (dm->m_iAccessTokenState == kStateRequested) return;
+        dm->m_iAccessTokenState = kStateRequested;
+        doAccessToken();
+        return;
+    }
+    if (dm->m_iChannelListState != API_STATE_SUCCESS) {
+        if (dm->m_iChannelListState == kStateRequested) return;
+        dm->m_iChannelListState = kStateRequested;
+        doGetChannelList();
+        return;
+    }
+
+    struct Fetch {
+        int DataManager::*state;
+        void (SceneBase::*request)();
+    };
+    static constexpr Fetch kRest[] = {
+        {&DataManager::m_iGuideState, &SceneBase::doGetQueryEPG},
+        {&DataManager::m_iCategoryByShelfState, &SceneBase::doGetListCategoryByShelf},
+        {&DataManager::m_iVideoCategoryState, &SceneBase::doGetListVideoCategory},
+        {&DataManager::m_iMovieCategoryState, &SceneBase::doGetListMovieCategory},
+    };
+    for (const Fetch& fetch : kRest) {
+        int& state = dm->*fetch.state;
+        if (state == API_STATE_SUCCESS || state == kStateRequested) continue;
+        state = kStateRequested;
+        (this->*fetch.request)();
+    }
+    doApiResultDone();
+}
+
+void SceneOpen::doApiResultDone() {
+    DataManager* dm = data();
+    // Not before the polling has begun, nor after the hand-over.
+    if (!dm || dm->m_iStartupPollCount < 0) return;
+    for (int DataManager::*state : kLoadStates) {
+        if (dm->*state != API_STATE_SUCCESS) return;
+    }
+    if (dm->m_userInfo.iUserPrivilege == -1) return;
+    // A later answer may bring another check within the second: one hand-over only.
+    if (getActionByTag(kHandOverActionTag)) return;
+    QVLog("start-up data loaded, main frame in %.1f s", kHandOverDelay);
+
+    stage::Sequence* handOver = stage::Sequence::create({
+        stage::DelayTime::create(kHandOverDelay),
+        stage::CallFuncN::create([](stage::Node* node) {
+            if (auto* open = dynamic_cast<SceneOpen*>(node)) open->callBackChangeScene(node);
+        }),
+    });
+    handOver->setTag(kHandOverActionTag);
+    runAction(handOver);
+}
+
+void SceneOpen::callBackChangeScene(stage::Node*) {
+    // This layer leaves its scene below; it stays alive until the hand-over is done.
+    stage::RefPtr<SceneOpen> protector(this);
+    onResetDesignResolutionSize();
+    DataManager* dm = data();
+    if (dm) dm->m_iStartupPollCount = -1;
+    unschedule(kPollKey);
+
+    stage::Scene* next = VexoSceneMain::scene();
+    if (dm) setUpPush(dm->m_userInfo);
+    if (stage::TransitionScene* fade = stage::TransitionScene::createFade(kFadeDuration, next))
+        stage::Director::getInstance()->replaceScene(fade);
+
+    removeAllChildren(true);
+    removeFromParent(true);
+}
+
+void SceneOpen::onResetDesignResolutionSize() {
+    stage::GLView::getInstance()->setDesignResolutionSize(m_fDesignWidth, m_fDesignHeight,
+                                                          stage::ResolutionPolicy::ExactFit);
 }

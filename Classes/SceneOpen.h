@@ -1,16 +1,33 @@
 #pragma once
 // The first scene: the splash picture and the version label, shown while the device signs
 // in and the first data loads.
+//
+// Once its entry has finished it polls every 0.1 s. Every 2 s, and on the tick after any
+// load succeeded (the result operations set the data manager's poll counter to 999), it
+// checks in a fixed order what is still missing: auth token renewal, sign-in (the
+// remembered member, else a guest), access token, channel list, then guide, shelf
+// categories, video categories and the type configuration. A failed request is simply
+// sent again by the next check, without limit, while the splash stays. One second after
+// everything is in it sets up push notifications and fades down to the main frame.
 
 #include "Classes/SceneBase.h"
-#include "engine/base/Geometry.h"
 
 namespace stage {
+class Node;
 class Scene;
-}
+}  // namespace stage
 
 class SceneOpen : public SceneBase {
 public:
+    // The poll period, and the number of polls between two regular checks.
+    static constexpr float kPollInterval = 0.1f;
+    static constexpr int kPollsPerCheck = 19;
+    // From the last load to the hand-over, and the fade to the main frame.
+    static constexpr float kHandOverDelay = 1.0f;
+    static constexpr float kFadeDuration = 1.0f;
+    // The tag of the delayed hand-over action.
+    static constexpr int kHandOverActionTag = 0x4f50454e;
+
     // A new scene holding one SceneOpen layer.
     static stage::Scene* scene();
     static SceneOpen* create();
@@ -19,11 +36,28 @@ public:
     // The small label in the lower-left corner: version name, build and server letters.
     void setShowVer();
 
+    // -- The checks -----------------------------------------------------------------------
+    // Sends the first missing request of the fixed order (or all of the last four that are
+    // missing); nothing once the start has handed over the view number.
+    void checkViewData() override;
+    // Everything is in and somebody is signed in: the hand-over, one second later.
+    void doApiResultDone() override;
+    // The 0.1 s poll: a regular check every 2 s, an immediate one after a success.
+    void delaySchedule(float dt);
+    // Push set-up, then the fade to the main frame; this layer leaves its scene.
+    void callBackChangeScene(stage::Node* node);
+    // The design resolution back to the size saved at start, stretched to the frame.
+    void onResetDesignResolutionSize();
+
+    // Starts the polling and runs the first check.
+    void onEnterTransitionDidFinish() override;
+
 protected:
     SceneOpen() = default;
 
 private:
-    // The design resolution at start, restored after the splash is placed.
+    // The design resolution at start, restored after the splash is placed and again at
+    // the hand-over.
     float m_fDesignWidth = 0;
     float m_fDesignHeight = 0;
 };

@@ -639,7 +639,12 @@ API_STATE_TOKEN_DEF DataManager::onGetMovieSettingDone(API_STATE_TOKEN_DEF state
 
 API_STATE_TOKEN_DEF DataManager::onGetListMovieCategoryDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
                                                             const std::string&) {
-    if (state != API_STATE_SUCCESS) return API_STATE_DATA_FAIL;
+    if (state != API_STATE_SUCCESS) {
+        // No view hears this answer, so the failure is recorded here; otherwise the state
+        // would stay "requested" and the start would wait on the splash for good.
+        m_iMovieCategoryState = API_STATE_DATA_FAIL;
+        return API_STATE_DATA_FAIL;
+    }
     m_iMovieCategoryState = 1;
     forEachElement(&json, [this](Json::ArrayIndex, const Json::Value& e) {
         const Json::Value* typecode = JsonUtil::member(e, "typecode");

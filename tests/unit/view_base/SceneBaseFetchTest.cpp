@@ -76,8 +76,9 @@ TEST_P(FetchCaseTest, FailureLeavesItsStateAndTheNextCallAsksAgain) {
     ProbeView* view = viewInScene();
     (view->*c.fetch)();
     ASSERT_TRUE(runUntilIdle());
-    // The type configuration's parser reports any failure as a data error.
-    EXPECT_EQ(dm.get()->*c.state, c.viewHearsIt ? API_STATE_HTTP_FAIL : SceneBase::kStateRequested);
+    // No view hears the type configuration: its parser records any failure as a data
+    // error, so the next check asks again.
+    EXPECT_EQ(dm.get()->*c.state, c.viewHearsIt ? API_STATE_HTTP_FAIL : API_STATE_DATA_FAIL);
     EXPECT_EQ(dm->m_iStartupPollCount, -1);
 
     (view->*c.fetch)();

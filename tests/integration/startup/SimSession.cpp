@@ -1,0 +1,181 @@
+#include "integration/startup/SimSession.h"
+
+#include <fcntl.h>
+#include <json/reader.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace startuptest {
+
+namespace {
+
+// Watchdogs, not timings: a healthy sim runs a step in milliseconds.
+constexpr auto kStepWatchdog = std::chrono::seconds(60);
+constexpr auto kExitWatchdog = std::chrono::seconds(30);
+constexpr auto kPollPause = std::chrono::milliseconds(2);
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A whole tree dump, or null while the file is missing or still being written.
+Json::Value completeTree(const std::string& path) {
+    const std::string text = slurp(path);
+    Json::Value out;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(text);
+    if (text.empty() || !Json::parseFromStream(builder, stream, &out, &errors) || !out.isObject() ||
+        !out.isMember("scene"))
+        return Json::Value();
+    return out;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+SimSession::~SimSession() { finish(); }
+
+bool SimSession::start(const std::vector<std::string>& args, const std::string& dir, std::string& error) {
+    dir_ = dir;
+    // A sim that dies must make a write fail, not end the test process.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> all = {VEXO_SIM_BIN, "--script", "-"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = dir + "/sim.out";
+
+    int fds[2];
+    // Close-on-exec: a process started later must not hold this pipe open.
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        error = "cannot make a pipe";
+        return false;
+    }
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        error = "cannot fork";
+        return false;
+    }
+    if (pid_ == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fds[0], STDIN_FILENO);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+            ::close(out);
+        }
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    script_ = fds[1];
+    return true;
+}
+
+bool SimSession::run(const std::string& commands) {
+    if (script_ < 0) return false;
+    const std::string sync = dir_ + "/sync-" + std::to_string(++syncCount_) + ".json";
+    if (!writeAll(script_, commands + "\ntree " + sync + "\n")) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kStepWatchdog;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Json::Value tree = completeTree(sync);
+        if (!tree.isNull()) {
+            tree_ = std::move(tree);
+            ::unlink(sync.c_str());
+            return true;
+        }
+        int status = 0;
+        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    return false;
+}
+
+bool SimSession::advance(double seconds, double step, const std::function<bool()>& observe) {
+    const double end = appTime_ + seconds - step / 2;
+    while (appTime_ < end) {
+        char line[64];
+        std::snprintf(line, sizeof line, "wait %.4f", step);
+        if (!run(line)) return false;
+        appTime_ += step;
+        if (observe && observe()) return true;
+    }
+    return true;
+}
+
+std::string SimSession::sceneClass() const {
+    const Json::Value& scene = tree_["scene"];
+    return scene.isString() ? scene.asString() : "";
+}
+
+std::string SimSession::output() const { return slurp(dir_ + "/sim.out"); }
+
+int SimSession::finish() {
+    if (script_ >= 0) {
+        ::close(script_);
+        script_ = -1;
+    }
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kExitWatchdog;
+    pid_t done = 0;
+    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kPollPause);
+    if (done == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return -1;
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<Json::Value> readJsonLines(const std::string& path) {
+    std::vector<Json::Value> out;
+    Json::CharReaderBuilder builder;
+    for (const std::string& line : readLines(path)) {
+        Json::Value value;
+        std::string errors;
+        std::istringstream stream(line);
+        if (Json::parseFromStream(builder, stream, &value, &errors)) out.push_back(value);
+    }
+    return out;
+}
+
+}  // namespace startuptest
