@@ -35,10 +35,27 @@ fi
 cat > "$OUT/tour.txt" <<TOUR
 wait 1
 shot $OUT/01-splash.png
-tree $OUT/01-splash.json
-wait 5
-shot $OUT/02-after-start.png
-tree $OUT/02-after-start.json
+wait-for scene VexoSceneMain 40
+wait 2.5
+shot $OUT/02-main-frame.png
+# The first-use hints go with a tap.
+tap 320 568
+wait 0.5
+tap 320 568
+wait 0.5
+shot $OUT/03-live-tv.png
+tap 60 61
+wait 0.8
+shot $OUT/04-menu-ring.png
+tap 60 61
+wait 0.8
+drag 420 900 330 900 0.4 8
+wait 1
+shot $OUT/05-channel-turned.png
+tap 320 780
+wait 2
+shot $OUT/06-play-request.png
+tree $OUT/06-play-request.json
 TOUR
 "$BUILD/vexo-sim" "${ARGS[@]}" --script "$OUT/tour.txt"
 echo "screenshots and tree dumps are in $OUT"
