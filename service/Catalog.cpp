@@ -53,7 +53,7 @@ const std::vector<std::string>* Catalog::videosOfShelf(const std::string& code) 
     return find(shelfVideos_, code);
 }
 
-const ImageSpec* Catalog::image(const std::string& code) const { return find(images_, code); }
+const ImageEntry* Catalog::image(const std::string& code) const { return find(images_, code); }
 
 Json::Value Catalog::properties() const {
     Json::Value movie(Json::arrayValue);

@@ -9,7 +9,7 @@
 #include "service/CatalogVideo.h"
 #include "service/ChannelInfo.h"
 #include "service/Genre.h"
-#include "service/ImageSpec.h"
+#include "service/ImageEntry.h"
 #include "service/NamedCode.h"
 #include "service/ServiceDay.h"
 
@@ -39,7 +39,7 @@ public:
     // Null for an unknown shelf.
     const std::vector<std::string>* videosOfShelf(const std::string& code) const;
 
-    const ImageSpec* image(const std::string& code) const;
+    const ImageEntry* image(const std::string& code) const;
 
     // The remote properties file and the type configuration, derived from the genres.
     Json::Value properties() const;
@@ -70,5 +70,5 @@ private:
     std::vector<NamedCode> shelfCategories_;
     std::map<std::string, std::vector<Json::Value>> categoryShelves_;
     std::map<std::string, std::vector<std::string>> shelfVideos_;
-    std::map<std::string, ImageSpec> images_;
+    std::map<std::string, ImageEntry> images_;
 };

@@ -13,10 +13,10 @@ const char* extensionOf(const std::string& format) {
     return "png";
 }
 
-ImageSpec::Format formatOf(const std::string& ext) {
-    if (ext == "jpg") return ImageSpec::Format::Jpeg;
-    if (ext == "gif") return ImageSpec::Format::Gif;
-    return ImageSpec::Format::Png;
+ImageEntry::Format formatOf(const std::string& ext) {
+    if (ext == "jpg") return ImageEntry::Format::Jpeg;
+    if (ext == "gif") return ImageEntry::Format::Gif;
+    return ImageEntry::Format::Png;
 }
 
 std::string partName(const std::string& pattern, int n) {
@@ -98,13 +98,13 @@ bool CatalogLoader::loadChannels(std::string& error) {
         const NamedCode category{CatalogJson::text(e, "category"),
                                  CatalogJson::text(categories, CatalogJson::text(e, "category").c_str())};
 
-        ImageSpec logo;
-        logo.kind = ImageSpec::Kind::Logo;
+        ImageEntry logo;
+        logo.kind = ImageEntry::Kind::Logo;
         logo.title = c.name;
         logo.defaultWidth = logo.defaultHeight = 130;
         const std::string logoCode = addImage("logo", c.code, extensionOf(CatalogJson::text(e, "logo")), logo);
-        ImageSpec still;
-        still.kind = ImageSpec::Kind::Still;
+        ImageEntry still;
+        still.kind = ImageEntry::Kind::Still;
         still.title = c.name;
         still.caption = category.name;
         still.defaultWidth = 320;
@@ -177,7 +177,7 @@ bool CatalogLoader::loadMovies(std::string& error) {
             d.type = {genre.code, genre.name};
             d.tags = {tag};
             d.ratio = index % 4 == 3 ? 2.35 : 1.78;
-            ImageSpec poster;
+            ImageEntry poster;
             poster.title = d.name;
             poster.caption = d.subtitle;
             d.poster = addImage("poster", d.code, extensionOf(CatalogJson::text(m, "image")), poster);
@@ -190,8 +190,8 @@ bool CatalogLoader::loadMovies(std::string& error) {
             error = "movies.json: genre " + genre.code + " has no movies";
             return false;
         }
-        ImageSpec news;
-        news.kind = ImageSpec::Kind::News;
+        ImageEntry news;
+        news.kind = ImageEntry::Kind::News;
         news.title = genre.name;
         news.caption = "電影";
         genre.tileImage = addImage("news", genre.code, "png", news);
@@ -219,7 +219,7 @@ bool CatalogLoader::loadVideos(std::string& error) {
         d.longIntro = "收錄" + artist + "《" + d.name + "》完整演出，片長" + std::to_string(d.minutes) + "分鐘。";
         d.category = concert;
         d.tags = {{"tg0100", "音樂"}};
-        ImageSpec poster;
+        ImageEntry poster;
         poster.title = d.name;
         poster.caption = d.subtitle;
         d.poster = addImage("poster", d.code, extensionOf(CatalogJson::text(e, "image")), poster);
@@ -236,7 +236,7 @@ bool CatalogLoader::loadVideos(std::string& error) {
         d.shortIntro = "免費觀看的短片。";
         d.longIntro = "《" + d.name + "》，免費觀看，片長" + std::to_string(d.minutes) + "分鐘。";
         d.category = free;
-        ImageSpec poster;
+        ImageEntry poster;
         poster.title = d.name;
         poster.caption = d.subtitle;
         d.poster = addImage("poster", d.code, extensionOf(CatalogJson::text(e, "image")), poster);
@@ -265,7 +265,7 @@ bool CatalogLoader::loadSeries(std::string& error) {
             const std::string intro = CatalogJson::text(s, "intro", series.name);
             const std::string group = CatalogJson::text(s, "group", category.name);
 
-            ImageSpec poster;
+            ImageEntry poster;
             poster.title = series.name;
             poster.caption = category.name + " · 全" + std::to_string(count) + (part.find("話") != std::string::npos ? "話" : "集");
             const std::string posterCode = addImage("poster", series.code, extensionOf(CatalogJson::text(s, "image")), poster);
@@ -333,8 +333,8 @@ bool CatalogLoader::loadShelves(std::string& error) {
         }
         out_.shelfVideos_[shelf.code] = std::move(videos);
 
-        ImageSpec banner;
-        banner.kind = ImageSpec::Kind::Banner;
+        ImageEntry banner;
+        banner.kind = ImageEntry::Kind::Banner;
         banner.title = shelf.name;
         banner.caption = "精選推薦";
         banner.defaultWidth = 312;
@@ -430,11 +430,11 @@ void CatalogLoader::addVideo(const Draft& d) {
 }
 
 std::string CatalogLoader::addImage(const std::string& folder, const std::string& id, const std::string& ext,
-                                    ImageSpec spec) {
+                                    ImageEntry entry) {
     const std::string code = folder + "/" + id + "." + ext;
-    spec.format = formatOf(ext);
-    spec.colourIndex = static_cast<int>(out_.images_.size());
-    out_.images_[code] = std::move(spec);
+    entry.format = formatOf(ext);
+    entry.colourIndex = static_cast<int>(out_.images_.size());
+    out_.images_[code] = std::move(entry);
     return code;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "service/Catalog.h"
-#include "service/ImageSpec.h"
+#include "service/ImageEntry.h"
 #include "service/NamedCode.h"
 #include "service/ServiceDay.h"
 
@@ -62,7 +62,7 @@ private:
     void readCommon(const Json::Value& entry, Draft& draft);
     void addVideo(const Draft& draft);
     // Registers a picture and returns its image code "<folder>/<id>.<ext>".
-    std::string addImage(const std::string& folder, const std::string& id, const std::string& ext, ImageSpec spec);
+    std::string addImage(const std::string& folder, const std::string& id, const std::string& ext, ImageEntry entry);
     static Json::Value imageRecord(const std::string& code, const std::string& name, const char* type);
     static Json::Value despList(const std::string& shortIntro, const std::string& longIntro);
     static Json::Value namedList(const NamedCode& named, const char* codeKey, const char* nameKey);

@@ -458,18 +458,18 @@ ServiceReply ContentApi::streamUrl(const ServiceRequest& r, const std::string&) 
 // Any caller may fetch pictures: the resizer sits in front of the catalogue like a CDN,
 // and a poster that fails for an expired token would stay blank on the device for weeks.
 ServiceReply ContentApi::resizeImage(const ServiceRequest& r, const std::string&) {
-    const ImageSpec* spec = catalog_.image(r.param("imagecode"));
-    if (!spec) return ServiceReply::text("no such image\n", 404);
+    const ImageEntry* entry = catalog_.image(r.param("imagecode"));
+    if (!entry) return ServiceReply::text("no such image\n", 404);
     int width = 0, height = 0;
     if (!sizeParam(r.param("width"), width) || !sizeParam(r.param("height"), height))
         return ServiceReply::text("width and height must be 0 to 2048\n", 400);
     if (width == 0 || height == 0) {
-        width = spec->defaultWidth;
-        height = spec->defaultHeight;
+        width = entry->defaultWidth;
+        height = entry->defaultHeight;
     }
     ServiceReply reply;
-    if (!PictureEncoder::encode(PictureRenderer::render(*spec, width, height), spec->format, reply.body))
+    if (!PictureEncoder::encode(PictureRenderer::render(*entry, width, height), entry->format, reply.body))
         return ServiceReply::text("the picture could not be drawn\n", 500);
-    reply.contentType = PictureEncoder::contentType(spec->format);
+    reply.contentType = PictureEncoder::contentType(entry->format);
     return reply;
 }

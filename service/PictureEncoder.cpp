@@ -78,20 +78,20 @@ bool validSize(const RgbPicture& p) {
 
 }  // namespace
 
-bool PictureEncoder::encode(const RgbPicture& picture, ImageSpec::Format format, std::string& out) {
+bool PictureEncoder::encode(const RgbPicture& picture, ImageEntry::Format format, std::string& out) {
     switch (format) {
-        case ImageSpec::Format::Jpeg: return jpeg(picture, out);
-        case ImageSpec::Format::Gif: return gif(picture, out);
-        case ImageSpec::Format::Png: break;
+        case ImageEntry::Format::Jpeg: return jpeg(picture, out);
+        case ImageEntry::Format::Gif: return gif(picture, out);
+        case ImageEntry::Format::Png: break;
     }
     return png(picture, out);
 }
 
-const char* PictureEncoder::contentType(ImageSpec::Format format) {
+const char* PictureEncoder::contentType(ImageEntry::Format format) {
     switch (format) {
-        case ImageSpec::Format::Jpeg: return "image/jpeg";
-        case ImageSpec::Format::Gif: return "image/gif";
-        case ImageSpec::Format::Png: break;
+        case ImageEntry::Format::Jpeg: return "image/jpeg";
+        case ImageEntry::Format::Gif: return "image/gif";
+        case ImageEntry::Format::Png: break;
     }
     return "image/png";
 }

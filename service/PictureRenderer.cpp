@@ -87,7 +87,7 @@ void paintBackground(cairo_t* cr, const Rgb& c, double w, double h) {
     cairo_pattern_destroy(gradient);
 }
 
-void drawPoster(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+void drawPoster(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, double h) {
     paintBackground(cr, c, w, h);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
     cairo_arc(cr, w * 0.85, h * 0.15, std::min(w, h) * 0.55, 0, 2 * M_PI);
@@ -96,11 +96,11 @@ void drawPoster(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, doub
     cairo_rectangle(cr, 0, h * 0.80, w, h * 0.20);
     cairo_fill(cr);
     const double side = std::min(w, h * 0.7);
-    drawText(cr, spec.title, w / 2, h * 0.42, w * 0.86, side / 6.5, 3, true);
-    drawText(cr, spec.caption, w / 2, h * 0.90, w * 0.9, std::min(side / 11, h * 0.07), 1, false);
+    drawText(cr, entry.title, w / 2, h * 0.42, w * 0.86, side / 6.5, 3, true);
+    drawText(cr, entry.caption, w / 2, h * 0.90, w * 0.9, std::min(side / 11, h * 0.07), 1, false);
 }
 
-void drawLogo(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+void drawLogo(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, double h) {
     cairo_set_source_rgb(cr, c.r * 0.3, c.g * 0.3, c.b * 0.3);
     cairo_paint(cr);
     const double r = std::min(w, h) * 0.46;
@@ -110,10 +110,10 @@ void drawLogo(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_set_line_width(cr, std::max(1.0, r * 0.06));
     cairo_stroke(cr);
-    drawText(cr, spec.title, w / 2, h / 2, r * 1.7, r / 3.1, 2, true);
+    drawText(cr, entry.title, w / 2, h / 2, r * 1.7, r / 3.1, 2, true);
 }
 
-void drawBanner(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+void drawBanner(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, double h) {
     paintBackground(cr, c, w, h);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
     cairo_set_line_width(cr, std::max(w, h) / 24);
@@ -123,20 +123,20 @@ void drawBanner(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, doub
     }
     cairo_stroke(cr);
     const double side = std::min(w, h);
-    drawText(cr, spec.caption, w / 2, h * 0.16, w * 0.9, side / 10, 1, false);
-    drawText(cr, spec.title, w / 2, h * 0.5, w * 0.86, side / 6, 3, true);
+    drawText(cr, entry.caption, w / 2, h * 0.16, w * 0.9, side / 10, 1, false);
+    drawText(cr, entry.title, w / 2, h * 0.5, w * 0.86, side / 6, 3, true);
 }
 
-void drawPlain(cairo_t* cr, const ImageSpec& spec, const Rgb& c, double w, double h) {
+void drawPlain(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, double h) {
     paintBackground(cr, c, w, h);
     const double side = std::min(w, h);
-    drawText(cr, spec.title, w / 2, h * 0.45, w * 0.86, side / 5, 2, true);
-    drawText(cr, spec.caption, w / 2, h * 0.82, w * 0.9, side / 10, 1, false);
+    drawText(cr, entry.title, w / 2, h * 0.45, w * 0.86, side / 5, 2, true);
+    drawText(cr, entry.caption, w / 2, h * 0.82, w * 0.9, side / 10, 1, false);
 }
 
 }  // namespace
 
-RgbPicture PictureRenderer::render(const ImageSpec& spec, int width, int height) {
+RgbPicture PictureRenderer::render(const ImageEntry& entry, int width, int height) {
     RgbPicture out;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return out;
 
@@ -148,14 +148,14 @@ RgbPicture PictureRenderer::render(const ImageSpec& spec, int width, int height)
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return out;
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
-        const Rgb colour = colourFor(spec.colourIndex);
+        const Rgb colour = colourFor(entry.colourIndex);
         const double w = width, h = height;
-        switch (spec.kind) {
-            case ImageSpec::Kind::Poster: drawPoster(cr.get(), spec, colour, w, h); break;
-            case ImageSpec::Kind::Logo: drawLogo(cr.get(), spec, colour, w, h); break;
-            case ImageSpec::Kind::Banner: drawBanner(cr.get(), spec, colour, w, h); break;
-            case ImageSpec::Kind::News:
-            case ImageSpec::Kind::Still: drawPlain(cr.get(), spec, colour, w, h); break;
+        switch (entry.kind) {
+            case ImageEntry::Kind::Poster: drawPoster(cr.get(), entry, colour, w, h); break;
+            case ImageEntry::Kind::Logo: drawLogo(cr.get(), entry, colour, w, h); break;
+            case ImageEntry::Kind::Banner: drawBanner(cr.get(), entry, colour, w, h); break;
+            case ImageEntry::Kind::News:
+            case ImageEntry::Kind::Still: drawPlain(cr.get(), entry, colour, w, h); break;
         }
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return out;
     }

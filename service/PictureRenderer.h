@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/ImageSpec.h"
+#include "service/ImageEntry.h"
 #include "service/RgbPicture.h"
 
 // Draws a catalogue picture at any size with cairo and pango: a gradient in the item's
@@ -10,5 +10,5 @@ public:
     static constexpr int kMaxSide = 2048;
 
     // An empty picture when the size is out of range or drawing fails.
-    static RgbPicture render(const ImageSpec& spec, int width, int height);
+    static RgbPicture render(const ImageEntry& entry, int width, int height);
 };

@@ -3,7 +3,7 @@
 #include <string>
 
 // What the image resizer draws for one image code.
-struct ImageSpec {
+struct ImageEntry {
     enum class Kind { Poster, Logo, Banner, News, Still };
     enum class Format { Png, Jpeg, Gif };
 
