@@ -622,6 +622,12 @@ void VexoNewLiveScene::doPushActionPlay() {
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (channels[i].channelcode != dm->m_strPushChannelCode) continue;
         m_iCurChannelIdx = static_cast<int>(i);
+        // A push names what the user chose to watch: on a first start it takes the
+        // first-use overlay away and still plays, instead of only dismissing it.
+        if (firstUse()) {
+            if (MainFrame* frame = getMainFrame()) frame->OpenInstroLive(false);
+            markFirstUseDone();
+        }
         ballButtonCallback();
         return;
     }

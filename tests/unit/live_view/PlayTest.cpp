@@ -317,7 +317,7 @@ TEST_F(PlayTest, PushOfAnUnknownChannelPlaysNothing) {
     EXPECT_EQ(service.count(kStreamPath), 0u);
 }
 
-TEST_F(PlayTest, PushOnTheVeryFirstStartOnlyDismissesTheOverlay) {
+TEST_F(PlayTest, PushOnTheVeryFirstStartDismissesTheOverlayAndPlays) {
     loadChannels(5);
     dm->m_bPushPlay = true;
     dm->m_strPushChannelCode = "ch000003";
@@ -325,9 +325,9 @@ TEST_F(PlayTest, PushOnTheVeryFirstStartOnlyDismissesTheOverlay) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(firstUseKey(), "done");
     EXPECT_FALSE(frame->isInstructionShown());
-    EXPECT_FALSE(view->isBusy());
-    for (int i = 0; i < 10; ++i) step();
-    EXPECT_EQ(service.count(kStreamPath), 0u);
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(service.requests(kStreamPath)[0].params["channelcode"], "ch000003");
+    EXPECT_EQ(onlyPlay()["ChannelCode"].asString(), "ch000003");
 }
 
 // -- Answers that find the view gone --------------------------------------------------------------
