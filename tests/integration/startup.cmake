@@ -2,7 +2,6 @@
 vexo_test(test_startup_against_demo
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/startup/StartupAgainstDemoTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/startup/SimSession.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/startup/ServiceOnPort.cpp
           ${CMAKE_CURRENT_LIST_DIR}/calls/DemoServiceProcess.cpp
   MODULES vexo_data stage_io stage_base)
 target_link_libraries(test_startup_against_demo PRIVATE PkgConfig::JSONCPP)

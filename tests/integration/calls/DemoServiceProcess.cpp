@@ -1,8 +1,11 @@
 #include "integration/calls/DemoServiceProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,10 +25,26 @@ constexpr int kLogPolls = 2000;
 
 DemoServiceProcess::~DemoServiceProcess() { stop(); }
 
+int freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
 bool DemoServiceProcess::start(const std::string& logFile, const std::vector<std::string>& faults,
-                               std::string& error) {
+                               std::string& error, int port) {
     logFile_ = logFile;
-    std::vector<std::string> args = {VEXO_DEMO_SERVICE_BIN, "--port", "0", "--log", logFile};
+    std::vector<std::string> args = {VEXO_DEMO_SERVICE_BIN, "--port", std::to_string(port), "--log", logFile};
     for (const std::string& fault : faults) {
         args.push_back("--fault");
         args.push_back(fault);

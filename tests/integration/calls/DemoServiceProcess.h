@@ -9,6 +9,10 @@
 
 namespace calltest {
 
+// A loopback port that was free a moment ago (0 when none could be had), for a test whose
+// app is pointed at a port before anything listens there.
+int freeLoopbackPort();
+
 class DemoServiceProcess {
 public:
     DemoServiceProcess() = default;
@@ -16,9 +20,11 @@ public:
     DemoServiceProcess(const DemoServiceProcess&) = delete;
     DemoServiceProcess& operator=(const DemoServiceProcess&) = delete;
 
-    // Starts the service with `--port 0 --log LOGFILE` and one `--fault` per entry; true
-    // once it has said which port it listens on. `error` says why not.
-    bool start(const std::string& logFile, const std::vector<std::string>& faults, std::string& error);
+    // Starts the service with `--port PORT --log LOGFILE` (0: a free port) and one
+    // `--fault` per entry; true once it has said which port it listens on. `error` says
+    // why not.
+    bool start(const std::string& logFile, const std::vector<std::string>& faults, std::string& error,
+               int port = 0);
     void stop();
 
     int port() const { return port_; }

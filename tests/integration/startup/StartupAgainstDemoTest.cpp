@@ -23,7 +23,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "integration/calls/DemoServiceProcess.h"
-#include "integration/startup/ServiceOnPort.h"
 #include "integration/startup/SimSession.h"
 
 namespace startuptest {
@@ -326,7 +325,7 @@ TEST_F(StartupTest, RememberedMemberSignsInAsThatMember) {
 }
 
 TEST_F(StartupTest, WithoutTheServiceTheSplashStaysAndTheChecksRepeatUntilItComesUp) {
-    const int port = freeLoopbackPort();
+    const int port = calltest::freeLoopbackPort();
     ASSERT_GT(port, 0);
     SimSession sim;
     ASSERT_TRUE(startSim(sim, port));
@@ -359,9 +358,9 @@ TEST_F(StartupTest, WithoutTheServiceTheSplashStaysAndTheChecksRepeatUntilItCome
     }
 
     // The service comes up: the next check gets through and the start completes.
-    ServiceOnPort service;
+    calltest::DemoServiceProcess service;
     std::string error;
-    ASSERT_TRUE(service.start(port, serviceLog, error)) << error;
+    ASSERT_TRUE(service.start(serviceLog, {}, error, port)) << error;
     const Start start = runToMainFrame(sim);
     ASSERT_GT(start.mainAt, 0) << sim.output();
     EXPECT_EQ(sim.finish(), 0) << sim.output();
