@@ -49,7 +49,7 @@ public:
 
     // -- Layout -------------------------------------------------------------------------
     // Changing the direction or the fill order reloads a table that shows cells.
-    void setDirection(Direction direction);
+    void setDirection(Direction direction) override;
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return fillOrder_; }
     bool isHorizontal() const { return getDirection() == Direction::Horizontal; }

@@ -29,37 +29,11 @@
 #include "Classes/net/FUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "unit/data_manager/AllHandlers.h"
 
 namespace {
 
-using Handler = API_STATE_TOKEN_DEF (DataManager::*)(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&);
-
-const Handler kHandlers[] = {
-    &DataManager::onLoginVexoDone,
-    &DataManager::onGetAccessTokenDone,
-    &DataManager::onGetAuthTokenDone,
-    &DataManager::onGetChannelListDone,
-    &DataManager::onGetChannelQueryDone,
-    &DataManager::onGetChannelQueryEPGDone,
-    &DataManager::onGetChannelNowPlayingDone,
-    &DataManager::onListVideoCategoryDone,
-    &DataManager::onListVideoByCategoryDone,
-    &DataManager::onListEpisodeByCategoryDone,
-    &DataManager::onListVideoByEpisodeDone,
-    &DataManager::onListShelfByCategoryDone,
-    &DataManager::onListCategoryByShelfDone,
-    &DataManager::onListVideoByShelfDone,
-    &DataManager::onListVideoByTypeDone,
-    &DataManager::onListNewsImageDone,
-    &DataManager::onGetVideoDone,
-    &DataManager::onListVideoFavoriteDone,
-    &DataManager::onListPlayRecordDone,
-    &DataManager::onDelVideoFavoriteDone,
-    &DataManager::onDelPlayRecordDone,
-    &DataManager::onGetMediaUrlDone,
-    &DataManager::onGetLiveUrlDone,
-    &DataManager::onGetListMovieCategoryDone,
-};
+using datatest::Handler;
 
 // Tags that reach the shelf targets, a known category (with the month filter), a listed
 // genre, a matching video and the "limit" group.
@@ -86,7 +60,7 @@ void prepare(DataManager& dm) {
 }
 
 void allHandlers(DataManager& dm, const Json::Value& answer) {
-    for (Handler handler : kHandlers) {
+    for (Handler handler : datatest::allHandlers()) {
         for (const char* tag : kTags) (dm.*handler)(API_STATE_SUCCESS, answer, tag);
         (dm.*handler)(API_STATE_HTTP_FAIL, answer, "");
     }

@@ -2,6 +2,7 @@
 // cannot make it build an unbounded number of records or overflow a list position.
 
 #include "DataManagerFixture.h"
+#include "unit/data_manager/AllHandlers.h"
 
 #include <climits>
 #include <vector>
@@ -10,38 +11,8 @@ using namespace data_manager_test;
 
 namespace {
 
-using Handler = API_STATE_TOKEN_DEF (DataManager::*)(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&);
-
-const std::vector<Handler>& allHandlers() {
-    static const std::vector<Handler> all = {
-        &DataManager::onLoginVexoDone,
-        &DataManager::onGetAccessTokenDone,
-        &DataManager::onGetAuthTokenDone,
-        &DataManager::onGetChannelListDone,
-        &DataManager::onGetChannelQueryDone,
-        &DataManager::onGetChannelQueryEPGDone,
-        &DataManager::onGetChannelNowPlayingDone,
-        &DataManager::onListVideoCategoryDone,
-        &DataManager::onListVideoByCategoryDone,
-        &DataManager::onListEpisodeByCategoryDone,
-        &DataManager::onListVideoByEpisodeDone,
-        &DataManager::onListShelfByCategoryDone,
-        &DataManager::onListCategoryByShelfDone,
-        &DataManager::onListVideoByShelfDone,
-        &DataManager::onListVideoByTypeDone,
-        &DataManager::onListNewsImageDone,
-        &DataManager::onGetVideoDone,
-        &DataManager::onListVideoFavoriteDone,
-        &DataManager::onListPlayRecordDone,
-        &DataManager::onDelVideoFavoriteDone,
-        &DataManager::onDelPlayRecordDone,
-        &DataManager::onGetMediaUrlDone,
-        &DataManager::onGetLiveUrlDone,
-        &DataManager::onGetMovieSettingDone,
-        &DataManager::onGetListMovieCategoryDone,
-    };
-    return all;
-}
+using datatest::allHandlers;
+using datatest::Handler;
 
 std::string nested(int depth, const std::string& inner) {
     return std::string(static_cast<std::size_t>(depth), '[') + inner +
