@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Classes/MainFrame.h"
+#include "Classes/screens/MainFrame.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/net/FClock.h"
 #include "Classes/net/FUtils.h"

@@ -7,4 +7,4 @@ vexo_test(test_data_manager
           ${CMAKE_CURRENT_LIST_DIR}/data_manager/StreamAndAccountTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/data_manager/RobustnessTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/data_manager/CredentialStoreTest.cpp
-  MODULES vexo_app vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net ${STAGE_CORE})
+  MODULES vexo_app vexo_screens vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net ${STAGE_CORE})

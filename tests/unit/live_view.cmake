@@ -13,5 +13,5 @@ vexo_test(test_live_view
           ${CMAKE_CURRENT_LIST_DIR}/live_view/PlayTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/live_view/ScreenshotTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/live_view/LiveViewFixture.cpp
-  MODULES vexo_app vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net stage_render ${STAGE_CORE})
+  MODULES vexo_app vexo_screens vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net stage_render ${STAGE_CORE})
 target_link_libraries(test_live_view PRIVATE PkgConfig::HTTPLIB PkgConfig::OPENSSL)

@@ -12,5 +12,5 @@ vexo_test(test_main_frame
           ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFramePushTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFrameBoxTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFrameLifeTest.cpp
-  MODULES vexo_app vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net stage_render ${STAGE_CORE})
+  MODULES vexo_app vexo_screens vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net stage_render ${STAGE_CORE})
 target_link_libraries(test_main_frame PRIVATE PkgConfig::HTTPLIB PkgConfig::OPENSSL)

@@ -12,5 +12,5 @@ vexo_test(test_view_base
           ${CMAKE_CURRENT_LIST_DIR}/view_base/SceneBaseChromeTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/view_base/SceneBaseFetchTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/view_base/ViewBaseFixture.cpp
-  MODULES vexo_app vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net stage_render ${STAGE_CORE})
+  MODULES vexo_app vexo_screens vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net stage_render ${STAGE_CORE})
 target_link_libraries(test_view_base PRIVATE PkgConfig::HTTPLIB PkgConfig::OPENSSL)

@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/MainFrame.h"
+#include "Classes/screens/MainFrame.h"
 #include "Classes/SceneBase.h"
-#include "Classes/VexoNewLiveScene.h"
+#include "Classes/screens/VexoNewLiveScene.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/platform/Player.h"
 #include "engine/base/Geometry.h"

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "Classes/PersonalRecordView.h"
+#include "Classes/screens/PersonalRecordView.h"
 #include "Classes/SceneBase.h"
-#include "Classes/VexoSceneMain.h"
+#include "Classes/screens/VexoSceneMain.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/platform/Player.h"
 #include "engine/base/Geometry.h"

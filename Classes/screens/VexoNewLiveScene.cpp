@@ -1,10 +1,10 @@
-#include "Classes/VexoNewLiveScene.h"
+#include "Classes/screens/VexoNewLiveScene.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/LiveImage.h"
-#include "Classes/MainFrame.h"
+#include "Classes/screens/LiveImage.h"
+#include "Classes/screens/MainFrame.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/EpgShow.h"
 #include "Classes/data/SettingsKeys.h"

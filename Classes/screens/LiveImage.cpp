@@ -1,4 +1,4 @@
-#include "Classes/LiveImage.h"
+#include "Classes/screens/LiveImage.h"
 
 LiveImage::LogoMap LiveImage::creasteMap() {
     return {

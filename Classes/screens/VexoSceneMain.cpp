@@ -1,13 +1,13 @@
-#include "Classes/VexoSceneMain.h"
+#include "Classes/screens/VexoSceneMain.h"
 
 #include <json/writer.h>
 
 #include <cmath>
 
-#include "Classes/PersonalRecordView.h"
-#include "Classes/PopUpBox.h"
-#include "Classes/PushAction.h"
-#include "Classes/VexoNewLiveScene.h"
+#include "Classes/screens/PersonalRecordView.h"
+#include "Classes/screens/PopUpBox.h"
+#include "Classes/screens/PushAction.h"
+#include "Classes/screens/VexoNewLiveScene.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/JsonUtil.h"
 #include "Classes/data/SettingsKeys.h"

@@ -1,8 +1,8 @@
-#include "Classes/SceneOpen.h"
+#include "Classes/screens/SceneOpen.h"
 
 #include <cstdio>
 
-#include "Classes/VexoSceneMain.h"
+#include "Classes/screens/VexoSceneMain.h"
 #include "Classes/data/CredentialStore.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/SettingsKeys.h"

@@ -1,4 +1,4 @@
-#include "Classes/PushAction.h"
+#include "Classes/screens/PushAction.h"
 
 namespace {
 
