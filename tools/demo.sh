@@ -5,6 +5,11 @@ set -euo pipefail
 BUILD=${1:?build folder}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT="$ROOT/demo-out"
+# Each run starts with an empty folder; the run before stays one step behind.
+if [ -d "$OUT" ]; then
+  rm -rf "$OUT.previous"
+  mv "$OUT" "$OUT.previous"
+fi
 mkdir -p "$OUT"
 
 # The demo service on a free loopback port, stopped whatever way this script ends.
@@ -26,9 +31,11 @@ done
 sed "s#127.0.0.1:8750#127.0.0.1:$PORT#g" "$ROOT/config/demo.json" > "$OUT/settings.json"
 ARGS=(--config "$OUT/settings.json" --device "$ROOT/config/device.json" --host-log "$OUT/host-log.jsonl")
 echo "demo service on 127.0.0.1:$PORT (requests in $OUT/service-requests.log)"
+echo "this run writes to $OUT (the run before is in $OUT.previous)"
 
 if [ -n "${DISPLAY:-}" ]; then
-  "$BUILD/vexo-sim" "${ARGS[@]}" --window
+  echo "F12 in the window writes a screenshot to $OUT"
+  "$BUILD/vexo-sim" "${ARGS[@]}" --window --shots "$OUT"
   exit 0
 fi
 

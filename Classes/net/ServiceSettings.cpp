@@ -66,14 +66,16 @@ bool ServiceSettings::parse(const std::string& text, const std::string& source, 
     }
     ServiceSettings read;
     for (const Member& member : kMembers) {
-        const Json::Value& value = root.get(member.name, Json::Value());
-        if (value.isNull() && !member.required) continue;
-        if (value.isNull()) {
+        if (!root.isMember(member.name)) {
+            if (!member.required) continue;
             error = "service settings file " + source + ": member \"" + member.name + "\" is missing";
             return false;
         }
+        const Json::Value& value = root[member.name];
         if (!value.isString()) {
-            error = "service settings file " + source + ": member \"" + member.name + "\" is not a text";
+            // A null is a value of the wrong type, not a missing member.
+            error = "service settings file " + source + ": member \"" + member.name + "\" is " +
+                    (value.isNull() ? "null" : "not a text") + ", expected a text";
             return false;
         }
         std::string setting = value.asString();

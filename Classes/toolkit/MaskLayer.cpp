@@ -27,8 +27,10 @@ void MaskLayer::registerWithTouchDispatcher() {
 
 bool MaskLayer::onTouchBegan(stage::Touch* touch) {
     touchStart = convertTouchToNodeSpace(touch);
-    stage::logf(stage::LogLevel::Debug, kLogTag, "touch began (%.1f, %.1f)", touchStart.x, touchStart.y);
+    // A hidden mask stays silent, so a screen that keeps a spare mask hidden (the main
+    // frame's window mask) logs each touch once.
     if (!isVisibleInTree()) return false;
+    stage::logf(stage::LogLevel::Debug, kLogTag, "touch began (%.1f, %.1f)", touchStart.x, touchStart.y);
     // The area is the layer's own rectangle taken as window points, as the screens place
     // their masks directly in a window-sized frame.
     return stage::Rect(getPosition(), getContentSize()).containsPoint(touch->getLocation());

@@ -19,6 +19,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/Canvas.h"
 #include "host/desktop/DeviceAnswers.h"
+#include "host/desktop/DeviceFile.h"
 #include "host/desktop/HostBehaviours.h"
 #include "host/desktop/LayoutPreview.h"
 #include "host/desktop/Simulator.h"
@@ -43,7 +44,7 @@ namespace {
 bool readJsonObject(const std::string& path, Json::Value& out, std::string& error) {
     std::ifstream in(path);
     if (!in) {
-        error = "cannot read " + path;
+        error = "device file " + path + " cannot be read";
         return false;
     }
     std::stringstream text;
@@ -53,7 +54,7 @@ bool readJsonObject(const std::string& path, Json::Value& out, std::string& erro
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string s = text.str();
     if (!reader->parse(s.data(), s.data() + s.size(), &out, &why) || !out.isObject()) {
-        error = path + " is not a JSON object" + (why.empty() ? "" : ": " + why);
+        error = "device file " + path + " is not a JSON object" + (why.empty() ? "" : ": " + why);
         return false;
     }
     return true;
@@ -69,7 +70,10 @@ bool DesktopHost::configure(const SimOptions& options, std::string& error) {
         if (!ServiceSettings::load(options.config, error)) return false;
         setenv(ServiceSettings::kEnvironmentVariable, options.config.c_str(), 1);
     }
-    if (!options.device.empty() && !readJsonObject(options.device, state_->device, error)) return false;
+    if (!options.device.empty()) {
+        if (!readJsonObject(options.device, state_->device, error)) return false;
+        if (!checkDeviceFile(state_->device, options.device, error)) return false;
+    }
     if (!options.hostLog.empty()) {
         state_->hostLog.open(options.hostLog, std::ios::out | std::ios::trunc);
         if (!state_->hostLog) {
@@ -131,7 +135,9 @@ bool DesktopHost::start(const SimOptions& options, std::string& error) {
 }
 
 int DesktopHost::runWindow(Simulator& sim) {
-    return desktop::runWindow(sim, state_->renderer, state_->behaviours, state_->options.writable);
+    // Screenshots are for the person at the window: next to them, not in the app's folder.
+    const std::string& shots = state_->options.shots;
+    return desktop::runWindow(sim, state_->renderer, state_->behaviours, shots.empty() ? "." : shots);
 }
 
 bool DesktopHost::startLayout(const SimOptions& options, std::string& error) {

@@ -7,10 +7,31 @@ namespace desktop {
 
 const char* simUsage() {
     return "usage: vexo-sim --config FILE [--device FILE] [--resources DIR] [--writable DIR]\n"
-           "                [--script FILE|-] [--host-log FILE] [--frame WxH] [--window] [--layout FILE.xml]\n";
+           "                [--script FILE|-] [--host-log FILE] [--frame WxH] [--window] [--shots DIR]\n"
+           "       vexo-sim --layout FILE.xml [--script FILE|-] [--frame WxH] [--window]\n"
+           "       vexo-sim --help\n"
+           "\n"
+           "  --config FILE     service settings (JSON)\n"
+           "  --device FILE     answers to the device queries (JSON); absent members use the app's fallback\n"
+           "  --resources DIR   resource root (default: the built-in Resources folder)\n"
+           "  --writable DIR    the app's writable folder (default: a temporary folder, removed at exit)\n"
+           "  --script FILE|-   commands to run, one a line; without one the app runs 5 s of app time\n"
+           "  --host-log FILE   one JSON line per call between the app and the host\n"
+           "  --frame WxH       frame size in pixels (default 640x1136)\n"
+           "  --window          run in a window in real time (F12: screenshot, Esc: back, F1: menu)\n"
+           "  --shots DIR       where F12 writes screenshots (default: the current folder)\n"
+           "  --layout FILE.xml start with that layout file's scene instead of the app\n"
+           "\n"
+           "Exit status: 0 the script ran to its end, 1 a script line failed, 2 bad options or files.\n";
 }
 
 bool parseSimOptions(int argc, char** argv, SimOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            out.help = true;
+            return true;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -35,6 +56,8 @@ bool parseSimOptions(int argc, char** argv, SimOptions& out, std::string& error)
             if (!value(out.hostLog)) return false;
         } else if (arg == "--layout") {
             if (!value(out.layout)) return false;
+        } else if (arg == "--shots") {
+            if (!value(out.shots)) return false;
         } else if (arg == "--frame") {
             std::string size;
             if (!value(size)) return false;

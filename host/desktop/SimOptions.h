@@ -13,12 +13,15 @@ struct SimOptions {
     std::string script;       // script file, "-" for stdin; none: run 5 s of app time
     std::string hostLog;      // one JSON line per host call
     std::string layout;       // start with this layout file's scene instead of the app
+    std::string shots;        // where F12 writes window screenshots; default: the current folder
     int frameWidth = 640;
     int frameHeight = 1136;
     bool window = false;
+    bool help = false;  // --help: print the usage and stop
 };
 
-// Parses argv; on failure returns false with a message in `error`.
+// Parses argv; on failure returns false with a message in `error`. `--help` anywhere
+// succeeds with `help` set and the other options unchecked.
 bool parseSimOptions(int argc, char** argv, SimOptions& out, std::string& error);
 const char* simUsage();
 

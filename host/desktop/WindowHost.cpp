@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -39,6 +40,15 @@ void fitToScreen(int frameW, int frameH, int& w, int& h) {
     double scale = std::min(1.0, std::min(usable.w * 0.95 / frameW, usable.h * 0.9 / frameH));
     w = std::max(1, static_cast<int>(frameW * scale));
     h = std::max(1, static_cast<int>(frameH * scale));
+}
+
+// "<folder>/vexo-shot-N.png" with the first N not taken, so earlier shots stay.
+std::string nextShotPath(const std::string& folder, int& counter) {
+    std::error_code ec;
+    for (;;) {
+        std::filesystem::path path = std::filesystem::path(folder) / ("vexo-shot-" + std::to_string(++counter) + ".png");
+        if (!std::filesystem::exists(path, ec)) return std::filesystem::absolute(path, ec).lexically_normal().string();
+    }
 }
 
 }  // namespace
@@ -121,8 +131,9 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
                     else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) HostNatives::keyDown(HostNatives::kKeyBack);
                     else if (key == SDLK_F1 || (!focused && key == SDLK_m)) HostNatives::keyDown(HostNatives::kKeyMenu);
                     else if (key == SDLK_F12) {
-                        std::string path = shotFolder + "/window-" + std::to_string(++shots) + ".png";
+                        std::string path = nextShotPath(shotFolder, shots);
                         if (canvas.saveToPNG(path)) std::printf("screenshot %s\n", path.c_str());
+                        else std::fprintf(stderr, "vexo-sim: cannot write the screenshot %s\n", path.c_str());
                     }
                     break;
                 }

@@ -1,44 +1,54 @@
 // vexo-sim: runs the app on the desktop, headless in app time or in a window, driven by a
 // script, with the host's methods answered in C++.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
-#include "Classes/AppEntry.h"
-#include "engine/io/FileUtils.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/ScriptRunner.h"
+#include "host/desktop/SimFileChecks.h"
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
-
-namespace {
-
-std::string freshTemporaryFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vexo-sim-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-}
-
-}  // namespace
+#include "host/desktop/TemporaryFolder.h"
 
 int main(int argc, char** argv) {
+    // Lines such as a screenshot's path reach a pipe or a log as they are printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
     desktop::SimOptions options;
     std::string error;
     if (!desktop::parseSimOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "vexo-sim: %s\n%s", error.c_str(), desktop::simUsage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(desktop::simUsage(), stdout);
+        return 0;
+    }
+    if (!desktop::checkSimFiles(options, error)) {
+        std::fprintf(stderr, "vexo-sim: %s\n", error.c_str());
+        return 2;
+    }
     if (options.resources.empty()) options.resources = VEXO_DEFAULT_RESOURCES;
-    if (options.writable.empty()) options.writable = freshTemporaryFolder();
+    // Declared before everything that writes into it, so it goes last.
+    std::optional<desktop::TemporaryFolder> temporary;
+    if (options.writable.empty()) {
+        temporary.emplace("vexo-sim-");
+        options.writable = temporary->path();
+    }
     if (options.writable.empty()) {
         std::fprintf(stderr, "vexo-sim: cannot create a writable folder\n");
         return 2;
+    }
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+            std::fprintf(stderr, "vexo-sim: cannot read script %s\n", options.script.c_str());
+            return 2;
+        }
     }
 
     desktop::DesktopHost host;
@@ -53,7 +63,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (options.window) return host.runWindow(sim);
+    if (options.window) {
+        const int status = host.runWindow(sim);
+        host.finish();
+        return status;
+    }
 
     desktop::ScriptResult result;
     if (options.script.empty()) {
@@ -61,12 +75,7 @@ int main(int argc, char** argv) {
     } else if (options.script == "-") {
         result = desktop::runScript(std::cin, sim);
     } else {
-        std::ifstream script(options.script);
-        if (!script) {
-            std::fprintf(stderr, "vexo-sim: cannot read script %s\n", options.script.c_str());
-            return 2;
-        }
-        result = desktop::runScript(script, sim);
+        result = desktop::runScript(scriptFile, sim);
     }
     host.finish();
     if (!result.ok) {

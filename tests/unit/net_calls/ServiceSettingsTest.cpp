@@ -105,7 +105,9 @@ TEST_F(SettingsFile, MembersThatAreNotUsableTextsAreNamed) {
         const char* says;
     } cases[] = {
         {"TypeConfUrl", Json::Value(12), "\"TypeConfUrl\" is not a text"},
-        {"FanPageUrl", Json::Value(Json::nullValue), "\"FanPageUrl\" is missing"},
+        // A null is there, of the wrong type: not missing, and no default for it either.
+        {"FanPageUrl", Json::Value(Json::nullValue), "\"FanPageUrl\" is null, expected a text"},
+        {"OAuthClientId", Json::Value(Json::nullValue), "\"OAuthClientId\" is null, expected a text"},
         {"AccountApiBaseUrl", Json::Value(""), "\"AccountApiBaseUrl\" is empty"},
         {"OAuthClientId", Json::Value(true), "\"OAuthClientId\" is not a text"},
     };

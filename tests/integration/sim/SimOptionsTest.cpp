@@ -1,0 +1,112 @@
+// vexo-sim as a command-line tool: --help, files checked before the app starts, and no
+// temporary folder left behind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "integration/sim/SimSupport.h"
+
+using namespace simtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string freshDir(const std::string& name) {
+    std::string dir = testing::TempDir() + "/" + name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs vexo-sim with exactly `args` (and TMPDIR = `tmp` when given), stopped after a
+// minute should it hang.
+SimRun runSimWith(const std::string& args, const std::string& tmp = "") {
+    std::string cmd = (tmp.empty() ? std::string() : "TMPDIR=" + tmp + " ") + "timeout 60 " + buildDir() +
+                      "/vexo-sim " + args + " 2>&1";
+    SimRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(SimOptions, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* args : {"--help", "-h", "--config nowhere.json --help"}) {
+        SCOPED_TRACE(args);
+        SimRun run = runSimWith(args);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.rfind("usage: vexo-sim", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find("--shots DIR"), std::string::npos);
+        EXPECT_EQ(run.output.find("unknown option"), std::string::npos);
+    }
+}
+
+TEST(SimOptions, EveryNamedFileIsCheckedBeforeTheAppStarts) {
+    const std::string dir = freshDir("sim-files");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name) << text;
+        return dir + "/" + name;
+    };
+    const std::string notJson = write("not-json.json", "tablet: yes");
+    const std::string textTablet = write("tablet.json", R"({"tablet": "yes"})");
+    const std::string nullBuild = write("null.json", R"({"macAddress": "aa", "buildVer": null})");
+    const std::string numberName = write("name.json", R"({"deviceName": 12})");
+    const std::string fractionType = write("fraction.json", R"({"internetType": 1.5})");
+    fs::create_directories(dir + "/a-folder");
+
+    struct Case {
+        const char* what;
+        std::string args;
+        std::vector<std::string> says;  // all in the message
+    } cases[] = {
+        {"missing script", "--script " + dir + "/absent.txt", {dir + "/absent.txt", "does not exist"}},
+        {"script is a folder", "--script " + dir + "/a-folder", {dir + "/a-folder", "is a folder"}},
+        {"missing device file", "--device " + dir + "/absent.json", {dir + "/absent.json", "cannot be read"}},
+        {"device file not JSON", "--device " + notJson, {notJson, "not a JSON object"}},
+        {"text for a flag", "--device " + textTablet, {textTablet, "\"tablet\" is a text, expected true or false"}},
+        {"null member", "--device " + nullBuild, {nullBuild, "\"buildVer\" is null, expected a whole number"}},
+        {"number for a text", "--device " + numberName, {"\"deviceName\" is a whole number, expected a text"}},
+        {"fraction for a number", "--device " + fractionType, {"\"internetType\" is a number with a fraction"}},
+        {"missing resources", "--resources " + dir + "/absent", {dir + "/absent", "resource folder"}},
+        {"host log in a missing folder", "--host-log " + dir + "/absent/log.jsonl", {dir + "/absent", "host log"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The script waits long enough for the app to say something if it started.
+        SimRun run = runSim("wait 1\n", dir, c.args);
+        EXPECT_EQ(run.status, 2) << run.output;
+        for (const std::string& part : c.says) EXPECT_NE(run.output.find(part), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("D/"), std::string::npos) << "the app did not start: " << run.output;
+    }
+
+    // The demo's own device file passes, and a started app does speak.
+    SimRun good = runSim("wait 1\n", dir);
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_NE(good.output.find("D/"), std::string::npos) << good.output;
+}
+
+TEST(SimOptions, TheTemporaryWritableFolderIsRemovedAtExit) {
+    const std::string tmp = freshDir("sim-tmp");
+    const std::string script = freshDir("sim-tmp-script") + "/script.txt";
+    std::ofstream(script) << "wait 2\n";
+    for (const std::string& ending : {std::string("ran to its end"), std::string("failed line")}) {
+        SCOPED_TRACE(ending);
+        if (ending == "failed line") std::ofstream(script) << "wait 1\nfly 1 2\n";
+        SimRun run = runSimWith("--config " + sourceDir() + "/config/demo.json --device " + sourceDir() +
+                                    "/config/device.json --script " + script,
+                                tmp);
+        EXPECT_EQ(run.status, ending == "failed line" ? 1 : 0) << run.output;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().string());
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
