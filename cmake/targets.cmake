@@ -13,6 +13,12 @@ find_package(benchmark REQUIRED)
 # VEXO_LENIENT (for a tree that others are still writing) skips tests whose sources are
 # not all there yet; CI leaves it off, so a missing file fails the build.
 option(VEXO_LENIENT "Skip tests with missing sources" OFF)
+# Starting and stopping the programs a test runs, for every test.
+add_library(vexo_test_process STATIC ${CMAKE_SOURCE_DIR}/tests/integration/process/ChildProcess.cpp)
+target_include_directories(vexo_test_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_options(vexo_test_process PRIVATE ${VEXO_WARNINGS})
+target_link_libraries(vexo_test_process PUBLIC GTest::gtest)
+
 function(vexo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;MODULES" ${ARGN})
   if(VEXO_LENIENT)
@@ -28,7 +34,7 @@ function(vexo_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VEXO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE vexo_static GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE vexo_static vexo_test_process GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR}")

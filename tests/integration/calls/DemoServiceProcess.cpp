@@ -1,12 +1,12 @@
 #include "integration/calls/DemoServiceProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,30 +49,19 @@ bool DemoServiceProcess::start(const std::string& logFile, const std::vector<std
         args.push_back("--fault");
         args.push_back(fault);
     }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         error = "cannot make a pipe";
         return false;
     }
-    pid_ = ::fork();
-    if (pid_ < 0) {
+    testproc::SpawnOptions options;
+    options.out = pipeFds[1];
+    const bool started = child_.start(args, options, error);
+    ::close(pipeFds[1]);
+    if (!started) {
         ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        error = "cannot fork";
         return false;
     }
-    if (pid_ == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
     output_ = pipeFds[0];
 
     // The first line is "listening on PORT".
@@ -97,21 +86,9 @@ bool DemoServiceProcess::start(const std::string& logFile, const std::vector<std
 }
 
 void DemoServiceProcess::stop() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        pid_t done = 0;
-        for (int i = 0; i < kLogPolls && done == 0; ++i) {
-            done = ::waitpid(pid_, &status, WNOHANG);
-            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        // A service that ignores the request to stop is stopped for good.
-        if (done == 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-    }
+    // A service that ignores the request to stop is stopped for good, and fails the test.
+    const std::string message = child_.stop();
+    if (!message.empty()) ADD_FAILURE() << message;
     if (output_ >= 0) {
         ::close(output_);
         output_ = -1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "integration/process/ChildProcess.h"
+
 namespace calltest {
 
 // A loopback port that was free a moment ago (0 when none could be had), for a test whose
@@ -35,7 +37,7 @@ public:
     std::vector<std::string> logLines(std::size_t atLeast = 0) const;
 
 private:
-    pid_t pid_ = -1;
+    testproc::ChildProcess child_;
     int output_ = -1;  // the service's standard output, kept open while it runs
     int port_ = 0;
     std::string logFile_;

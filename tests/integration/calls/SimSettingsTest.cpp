@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 #include <json/writer.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Classes/net/FUtils.h"
+#include "integration/process/ChildProcess.h"
 
 namespace {
 
@@ -27,15 +26,12 @@ struct SimRun {
 
 SimRun runSim(const std::string& config, const std::string& dir) {
     std::ofstream(dir + "/script.txt") << "wait 0.1\n";
-    const std::string cmd = std::string(VEXO_SIM_BIN) + " --config " + config + " --device " + sourceDir() +
-                            "/config/device.json --writable " + dir + " --script " + dir + "/script.txt 2>&1";
+    const testproc::CommandResult r =
+        testproc::runCommand({VEXO_SIM_BIN, "--config", config, "--device", sourceDir() + "/config/device.json",
+                              "--writable", dir, "--script", dir + "/script.txt"});
     SimRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = r.status;
+    run.output = r.output + r.message;
     return run;
 }
 

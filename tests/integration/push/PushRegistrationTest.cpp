@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "integration/calls/DemoServiceProcess.h"
+#include "integration/process/ChildProcess.h"
 #include "integration/sim/SimSupport.h"
 
 TEST(PushAgainstDemo, StartRegistersTheDeviceAndStoresItsChannelUserId) {
@@ -29,7 +30,8 @@ TEST(PushAgainstDemo, StartRegistersTheDeviceAndStoresItsChannelUserId) {
     std::string cmd = simtest::buildDir() + "/vexo-sim --config " + dir + "/settings.json --device " +
                       simtest::sourceDir() + "/config/device.json --writable " + dir + "/writable --script " + dir +
                       "/script.txt > " + dir + "/sim.out 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const testproc::CommandResult sim = testproc::runShell(cmd);
+    ASSERT_EQ(sim.status, 0) << sim.message << " (see " << dir << "/sim.out)";
 
     bool registered = false;
     for (const std::string& line : service.logLines()) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/process/ChildProcess.h"
 #include "integration/service/PictureProbe.h"
 #include "integration/service/ServiceProcess.h"
 
@@ -816,7 +817,12 @@ TEST(DemoServiceLog, OneLinePerRequestWithTheQueryAsReceived) {
         lines = readLines(log);
         if (lines.size() < expected.size()) usleep(10000);
     }
-    EXPECT_EQ(lines, expected);
+    // Each request comes on a connection of its own, served by any of the service's
+    // threads: one line can overtake the one before it.
+    std::vector<std::string> sortedLines = lines, sortedExpected = expected;
+    std::sort(sortedLines.begin(), sortedLines.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sortedLines, sortedExpected);
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("demo-secret"), std::string::npos);
         EXPECT_EQ(line.find("vexo1234"), std::string::npos);
@@ -884,13 +890,12 @@ TEST(DemoServiceStart, ABrokenCatalogueStopsStartUpWithAMessageNamingIt) {
     const std::string dir = tempPath("demo-service-broken-catalog");
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
     std::ofstream(dir + "/categories.json") << "{\"videoCategories\": [{\"code\": \"drama\"}]}";
-    FILE* pipe = popen((ServiceProcess::binary() + " --port 0 --catalog " + dir + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_NE(status, 0);
+    // A service that starts all the same is stopped after a bounded wait.
+    const testproc::CommandResult run =
+        testproc::runCommand({ServiceProcess::binary(), "--port", "0", "--catalog", dir}, std::chrono::seconds(30));
+    const std::string& output = run.output;
+    EXPECT_FALSE(run.timedOut) << run.message;
+    EXPECT_NE(run.status, 0);
     EXPECT_NE(output.find("categories.json"), std::string::npos) << output;
     EXPECT_EQ(output.find("listening on"), std::string::npos) << output;
     std::system(("rm -rf " + dir).c_str());

@@ -1,10 +1,9 @@
 #include "integration/service/ServiceProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,34 +27,21 @@ ServiceProcess::~ServiceProcess() { stop(); }
 bool ServiceProcess::start(const std::vector<std::string>& args, std::string& error) {
     stop();
     int out[2];
-    if (pipe(out) != 0) {
+    if (pipe2(out, O_CLOEXEC) != 0) {
         error = "pipe failed";
         return false;
     }
     std::vector<std::string> all = {binary(), "--port", "0"};
     all.insert(all.end(), args.begin(), args.end());
 
-    const pid_t pid = fork();
-    if (pid < 0) {
+    testproc::SpawnOptions options;
+    options.out = out[1];
+    const bool started = child_.start(all, options, error);
+    close(out[1]);
+    if (!started) {
         close(out[0]);
-        close(out[1]);
-        error = "fork failed";
         return false;
     }
-    if (pid == 0) {
-        // The service must not outlive a test that crashes.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    pid_ = pid;
-    close(out[1]);
 
     // The first line is "listening on PORT"; a bounded wait, so a service that never
     // comes up fails the test instead of hanging it.
@@ -83,19 +69,8 @@ bool ServiceProcess::start(const std::vector<std::string>& args, std::string& er
 }
 
 void ServiceProcess::stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    bool reaped = false;
-    for (int round = 0; round < 200 && !reaped; ++round) {
-        reaped = waitpid(pid_, &status, WNOHANG) == pid_;
-        if (!reaped) usleep(10000);
-    }
-    if (!reaped) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-    }
-    pid_ = -1;
+    const std::string message = child_.stop();
+    if (!message.empty()) ADD_FAILURE() << message;
     port_ = 0;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "integration/process/ChildProcess.h"
+
 namespace servicetest {
 
 class ServiceProcess {
@@ -20,7 +22,8 @@ public:
     // Starts the service with "--port 0" and `args`, and reads the port from its first
     // line; false (with the reason) when it does not report one in time.
     bool start(const std::vector<std::string>& args, std::string& error);
-    // Ends the child (SIGTERM, then SIGKILL) and reaps it.
+    // Ends the child (SIGTERM, then SIGKILL) and reaps it; a child that had to be killed
+    // fails the test.
     void stop();
 
     int port() const { return port_; }
@@ -29,7 +32,7 @@ public:
     static std::string binary();
 
 private:
-    pid_t pid_ = -1;
+    testproc::ChildProcess child_;
     int port_ = 0;
 };
 

@@ -2,14 +2,14 @@
 // Runs build/vexo-sim on a script and reads back what it wrote.
 
 #include <json/json.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "integration/process/ChildProcess.h"
 
 namespace simtest {
 
@@ -32,16 +32,16 @@ struct SimRun {
 inline SimRun runSim(const std::string& script, const std::string& dir, const std::string& args = "") {
     std::string scriptPath = dir + "/script.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = buildDir() + "/vexo-sim --config " + sourceDir() + "/config/demo.json --device " + sourceDir() +
-                      "/config/device.json --writable " + dir + "/writable --script " + scriptPath + " " + args +
-                      " 2>&1";
+    std::vector<std::string> argv = {buildDir() + "/vexo-sim", "--config", sourceDir() + "/config/demo.json",
+                                     "--device", sourceDir() + "/config/device.json", "--writable", dir + "/writable",
+                                     "--script", scriptPath};
+    std::istringstream more(args);
+    for (std::string arg; more >> arg;) argv.push_back(arg);
+    // A sim that does not end is stopped and reported, not waited for.
+    const testproc::CommandResult r = testproc::runCommand(argv);
     SimRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = r.status;
+    run.output = r.output + (r.message.empty() ? "" : "\n[test] " + r.message);
     return run;
 }
 

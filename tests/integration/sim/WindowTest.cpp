@@ -1,8 +1,7 @@
 // vexo-sim --window under a virtual X server: the window appears and shows the frame.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,42 +11,16 @@
 #include <vector>
 
 #include "engine/io/Image.h"
+#include "integration/process/ChildProcess.h"
 #include "integration/sim/SimSupport.h"
 
 namespace {
 
-// A child process killed when the test ends.
-struct Child {
-    pid_t pid = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-// Starts `argv`; `fd3`, when given, becomes the child's descriptor 3.
-pid_t spawn(const std::vector<std::string>& argv, int fd3 = -1, const std::string& display = "") {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (fd3 >= 0) dup2(fd3, 3);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
+// A shell command's output; a command that hangs fails the test instead of hanging it.
 std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
+    const testproc::CommandResult r = testproc::runShell(cmd, std::chrono::seconds(60));
+    if (!r.message.empty()) ADD_FAILURE() << cmd << ": " << r.message;
+    return r.output;
 }
 
 std::uint32_t be32(const std::string& d, std::size_t at) {
@@ -89,22 +62,36 @@ TEST(SimWindow, WindowShowsTheSplashUnderAVirtualDisplay) {
     ASSERT_EQ(run("for t in Xvfb xwd xwininfo; do command -v $t >/dev/null || echo \"missing $t\"; done"), "");
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    Child xvfb;
-    xvfb.pid = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, fds[1]);
+    testproc::ChildProcess xvfb;
+    testproc::SpawnOptions reportsOn3;
+    reportsOn3.fds = {{fds[1], 3}};
+    std::string error;
+    const bool started =
+        xvfb.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, reportsOn3, error);
     close(fds[1]);
+    ASSERT_TRUE(started) << error;
+    // Xvfb writes its display number once it is ready; a bounded wait for it.
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    for (int round = 0; round < 300; ++round) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
     close(fds[0]);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     std::string display = ":" + number;
 
     std::string dir = testing::TempDir() + "/sim-window";
     run("rm -rf " + dir + " && mkdir -p " + dir);
-    Child sim;
-    sim.pid = spawn({simtest::buildDir() + "/vexo-sim", "--config", simtest::sourceDir() + "/config/demo.json",
-                     "--device", simtest::sourceDir() + "/config/device.json", "--writable", dir, "--window"},
-                    -1, display);
+    testproc::ChildProcess sim;
+    testproc::SpawnOptions onDisplay;
+    onDisplay.env = {{"DISPLAY", display}};
+    ASSERT_TRUE(sim.start({simtest::buildDir() + "/vexo-sim", "--config", simtest::sourceDir() + "/config/demo.json",
+                           "--device", simtest::sourceDir() + "/config/device.json", "--writable", dir, "--window"},
+                          onDisplay, error))
+        << error;
     std::string env = "DISPLAY=" + display + " ";
     bool shown = false;
     for (int i = 0; i < 100 && !shown; ++i) {

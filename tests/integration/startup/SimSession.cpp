@@ -1,9 +1,10 @@
 #include "integration/startup/SimSession.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <json/reader.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,9 +62,6 @@ bool SimSession::start(const std::vector<std::string>& args, const std::string& 
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> all = {VEXO_SIM_BIN, "--script", "-"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const std::string outPath = dir + "/sim.out";
 
     int fds[2];
@@ -72,27 +70,18 @@ bool SimSession::start(const std::vector<std::string>& args, const std::string& 
         error = "cannot make a pipe";
         return false;
     }
-    pid_ = ::fork();
-    if (pid_ < 0) {
-        ::close(fds[0]);
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    testproc::SpawnOptions options;
+    options.in = fds[0];
+    options.out = out;
+    options.err = out;
+    const bool started = child_.start(all, options, error);
+    ::close(fds[0]);
+    if (out >= 0) ::close(out);
+    if (!started) {
         ::close(fds[1]);
-        error = "cannot fork";
         return false;
     }
-    if (pid_ == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fds[0], STDIN_FILENO);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-            ::close(out);
-        }
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[0]);
     script_ = fds[1];
     return true;
 }
@@ -109,11 +98,7 @@ bool SimSession::run(const std::string& commands) {
             ::unlink(sync.c_str());
             return true;
         }
-        int status = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
+        if (!child_.running()) return false;
         std::this_thread::sleep_for(kPollPause);
     }
     return false;
@@ -143,20 +128,14 @@ int SimSession::finish() {
         ::close(script_);
         script_ = -1;
     }
-    if (pid_ <= 0) return -1;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kExitWatchdog;
-    pid_t done = 0;
-    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(kPollPause);
-    if (done == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
+    if (child_.pid() <= 0) return -1;
+    // The end of the script ends the sim; one that stays is stopped, and fails the test.
+    if (!child_.waitFor(kExitWatchdog)) {
+        const std::string message = child_.stop();
+        ADD_FAILURE() << "vexo-sim did not end at the end of its script" << (message.empty() ? "" : ": " + message);
         return -1;
     }
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return child_.exitCode();
 }
 
 std::vector<std::string> readLines(const std::string& path) {

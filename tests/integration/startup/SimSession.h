@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "integration/process/ChildProcess.h"
+
 namespace startuptest {
 
 class SimSession {
@@ -43,7 +45,7 @@ public:
     int finish();
 
 private:
-    pid_t pid_ = -1;
+    testproc::ChildProcess child_;
     int script_ = -1;  // the write end of the sim's standard input
     std::string dir_;
     int syncCount_ = 0;

@@ -26,6 +26,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "integration/calls/DemoServiceProcess.h"
+#include "integration/process/ChildProcess.h"
 #include "integration/sim/SimSupport.h"
 #include "integration/startup/SimSession.h"
 
@@ -485,9 +486,9 @@ TEST_F(FirstScreensTest, BackShowsOneLeaveBoxCancelHidesItConfirmEndsTheApp) {
     std::ofstream(dir + "/confirm.txt") << script;
     for (const std::string& arg : simArgs()) command += " '" + arg + "'";
     command += " > " + dir + "/confirm.out 2>&1";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << slurp(dir + "/confirm.out");
+    const testproc::CommandResult confirmRun = testproc::runShell(command);
+    ASSERT_TRUE(confirmRun.message.empty()) << confirmRun.message;
+    EXPECT_EQ(confirmRun.status, 0) << slurp(dir + "/confirm.out");
     EXPECT_FALSE(std::ifstream(after).good()) << "the app went on after the confirm";
 }
 

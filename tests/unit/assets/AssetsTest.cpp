@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/process/ChildProcess.h"
 #include "unit/assets/PictureNames.h"
 
 namespace fs = std::filesystem;
@@ -43,16 +44,12 @@ struct Listed {
 // The generator's own table, from `vexo-assets --list`.
 std::map<std::string, Listed> generatorTable(std::string& error) {
     std::map<std::string, Listed> table;
-    std::string command = std::string("\"") + VEXO_ASSETS_GENERATOR + "\" --list";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        error = "cannot run " + command;
+    const testproc::CommandResult run = testproc::runCommand({VEXO_ASSETS_GENERATOR, "--list"});
+    if (!run.message.empty()) {
+        error = run.message;
         return table;
     }
-    std::string out;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-    std::istringstream lines(out);
+    std::istringstream lines(run.output);
     std::string line;
     while (std::getline(lines, line)) {
         size_t a = line.find('\t'), b = line.rfind('\t');
@@ -60,7 +57,7 @@ std::map<std::string, Listed> generatorTable(std::string& error) {
         table[line.substr(0, a)] = {static_cast<uint32_t>(std::stoul(line.substr(a + 1, b - a - 1))),
                                     static_cast<uint32_t>(std::stoul(line.substr(b + 1)))};
     }
-    if (table.empty()) error = "no pictures listed by " + command;
+    if (table.empty()) error = std::string("no pictures listed by ") + VEXO_ASSETS_GENERATOR + " --list";
     return table;
 }
 
