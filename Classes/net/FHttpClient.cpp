@@ -10,6 +10,7 @@
 namespace {
 
 const char kDispatchKey[] = "FHttpClient::dispatchResponseHandle";
+const char kAdvanceKey[] = "FHttpClient::advanceTransfers";
 constexpr float kDispatchInterval = 0.2f;
 
 FHttpClient* s_instance = nullptr;
@@ -179,6 +180,10 @@ long FHttpClient::send(stage::HttpRequest* request) {
     Transfer* transfer = post ? processPostTask(request) : processGetTask(request);
     if (!transfer) return 0;
     resumeDispatcher();
+    if (!scheduler_->isScheduled(kAdvanceKey, this)) {
+        // Same lifetime rule as the dispatcher: held weakly, unscheduled by the destructor.
+        scheduler_->schedule([this](float) { advanceTransfers(); }, this, 0.f, false, kAdvanceKey);
+    }
     return transfer->id;
 }
 
@@ -270,6 +275,7 @@ void FHttpClient::dispatchResponseHandle(float /*dt*/) {
         // Taken off the queue first: the callback may queue or send more.
         stage::RefPtr<FHttpResponse> first = std::move(ready_.front());
         ready_.erase(ready_.begin());
+        ++delivered_;
         doResponseCallBack(first.get());
     }
 
@@ -277,6 +283,15 @@ void FHttpClient::dispatchResponseHandle(float /*dt*/) {
     if (multi_) curl_multi_perform(multi_, &stillRunning);
     if (stillRunning == 0 && ready_.empty()) pauseDispatcher();
     if (multi_) collectFinished();
+}
+
+void FHttpClient::advanceTransfers() {
+    if (multi_ && !running_.empty()) {
+        int stillRunning = 0;
+        curl_multi_perform(multi_, &stillRunning);
+        collectFinished();
+    }
+    if (running_.empty()) scheduler_->unschedule(kAdvanceKey, this);
 }
 
 void FHttpClient::collectFinished() {

@@ -1,11 +1,12 @@
 #pragma once
 // The HTTP client of every service call and download.
 //
-// It has no thread of its own: all transfers share one libcurl multi handle that a
-// scheduler tick on the main thread advances every 0.2 s, and each tick delivers at most
-// one finished response to its request's callback, as (client, response). A callback
-// therefore never runs inside send, never on another thread, and never reaches a target
-// that has died (the request holds it weakly). The tick pauses itself while there is
+// It has no thread of its own: all transfers share one libcurl multi handle that the
+// main thread advances on every frame while transfers run, so a loopback round trip costs
+// a frame, not a tick. Finished responses wait in order for a scheduler tick every 0.2 s,
+// and each tick delivers at most one of them to its request's callback, as (client,
+// response). A callback therefore never runs inside send, never on another thread, and
+// never reaches a target that has died (the request holds it weakly). The tick pauses itself while there is
 // nothing to do; send and prepareResponseCallBack wake it.
 
 #include <curl/curl.h>
@@ -63,6 +64,8 @@ public:
     bool hasResponsesWaiting() const { return !ready_.empty(); }
     std::size_t getRunningCount() const { return running_.size(); }
     std::size_t getWaitingCount() const { return ready_.size(); }
+    // Responses handed to their callbacks since the client was made.
+    unsigned long getDeliveredCount() const { return delivered_; }
     // Waits up to `ms` milliseconds of real time for network activity on the running
     // transfers, without advancing them; returns at once when none runs. True when a
     // socket became ready.
@@ -93,6 +96,9 @@ private:
     Transfer* processPostTask(stage::HttpRequest* request);
     Transfer* processTask(stage::HttpRequest* request, bool post);
     bool configureCURL(Transfer& transfer);
+    // Lets libcurl do what is ready and collects what finished; once a frame while
+    // transfers run. Delivery stays with the tick.
+    void advanceTransfers();
     void collectFinished();
     void pauseDispatcher();
     void resumeDispatcher();
@@ -107,6 +113,7 @@ private:
     CURLM* multi_ = nullptr;
     bool globalInit_ = false;
     long nextId_ = 1;
+    unsigned long delivered_ = 0;
     std::map<long, std::unique_ptr<Transfer>> running_;
     std::vector<stage::RefPtr<FHttpResponse>> ready_;  // oldest first
 };

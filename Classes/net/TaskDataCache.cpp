@@ -146,17 +146,26 @@ void TaskDataCache::LoadCacheInfo() {
 
 bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t build, std::time_t expired) {
     Json::Value& idx = index();
+    // A named change that changes nothing (removing an entry that was never stored, as
+    // every uncached call does) leaves the file alone. Without a name the caller has
+    // changed the index itself, so it is always written.
+    bool changed = entryName.empty();
     if (!entryName.empty()) {
         if (expired != 0) {
             Json::Value entry(Json::objectValue);
             entry["build"] = static_cast<Json::Int64>(build);
             entry["expired"] = static_cast<Json::Int64>(expired);
+            changed = !idx.isMember(entryName) || idx[entryName] != entry;
             idx[entryName] = std::move(entry);
         } else {
+            changed = idx.isMember(entryName);
             idx.removeMember(entryName);
         }
     }
-    idx[kAppVersionMember] = currentAppVersion();
+    const std::string version = currentAppVersion();
+    if (!idx.isMember(kAppVersionMember) || idx[kAppVersionMember] != version) changed = true;
+    idx[kAppVersionMember] = version;
+    if (!changed) return true;
     const std::string path = GetFilePath(kIndexFolder, kIndexName, true, true);
     return files().writeFileAtomically(path, indexText(idx));
 }

@@ -6,7 +6,8 @@
 // single line and a line feed) with a member folder + "/" + key = {"build": stored at,
 // "expired": expiry}, both in seconds since the epoch, per entry, and "APP_VERSION", the
 // application version that wrote it. The index is also held in memory for the whole
-// process and every change is written through at once.
+// process and every change is written through at once; a request that changes nothing
+// (an uncached call removing an entry it never had) writes nothing.
 //
 // Files are replaced as one step (a temporary file renamed into place), so a crash
 // in the middle of a write leaves the previous index or entry whole. Everything runs on
@@ -27,8 +28,9 @@ public:
     // index reads as empty.
     static void LoadCacheInfo();
     // Sets (expired != 0) or removes (expired == 0) the index member `entryName` (none
-    // when empty), stamps the application version and writes the index. False when the
-    // file could not be written; the in-memory index keeps the change all the same.
+    // when empty), stamps the application version and writes the index, unless a named
+    // change left the index as it was (then nothing is written). False when the file
+    // could not be written; the in-memory index keeps the change all the same.
     static bool SaveCacheInfo(const std::string& entryName, std::time_t build, std::time_t expired);
 
     // A fresh stored answer for (folder, key): true with its text in `out`. An expired

@@ -72,6 +72,7 @@ void Director::setNextScene() {
         if (sendCleanupToScene_) running_->cleanup();
     }
     running_ = next;
+    markFrameDamaged();
     if (running_ && !runningIsTransition) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -98,7 +99,10 @@ void Director::pause() { paused_ = true; }
 void Director::resume() { paused_ = false; }
 void Director::end() { ended_ = true; }
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+    markFrameDamaged();
+}
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
@@ -131,6 +135,7 @@ void Director::reset() {
     totalFrames_ = 0;
     appTime_ = 0;
     animationInterval_ = 1.0 / 60;
+    frameDamaged_ = true;
 }
 
 }  // namespace stage

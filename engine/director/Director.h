@@ -49,6 +49,20 @@ public:
     // Seconds of frames run so far (app time).
     double getAppTime() const { return appTime_; }
 
+    // -- Damage -----------------------------------------------------------------------
+    // Anything that draws (a node added, removed, moved, shown, hidden, recoloured or
+    // re-textured, a label's text, a scroll offset, a scene change, a host panel) marks
+    // the frame damaged through this one call; a host draws and presents a frame only
+    // when it was. Nodes call it from their setters, so screens never need to.
+    void markFrameDamaged() { frameDamaged_ = true; }
+    bool isFrameDamaged() const { return frameDamaged_; }
+    // Whether the frame was damaged since the last call; clears the mark.
+    bool takeFrameDamage() {
+        const bool damaged = frameDamaged_;
+        frameDamaged_ = false;
+        return damaged;
+    }
+
     // -- View -------------------------------------------------------------------------
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_; }
@@ -82,6 +96,8 @@ private:
     bool ended_ = false;
     unsigned totalFrames_ = 0;
     double appTime_ = 0;
+    // Starts damaged: nothing has been drawn yet.
+    bool frameDamaged_ = true;
     GLView* view_ = nullptr;
 
     std::unique_ptr<Scheduler> scheduler_;

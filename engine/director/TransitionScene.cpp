@@ -54,6 +54,7 @@ void TransitionScene::onEnter() {
 void TransitionScene::step(float dt) {
     if (finished_) return;
     elapsed_ += dt;
+    Director::getInstance()->markFrameDamaged();
     if (elapsed_ + 1e-4f >= duration_) finish();
 }
 

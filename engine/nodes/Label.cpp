@@ -135,6 +135,7 @@ void Label::disableStroke() {
 // -- Layout ---------------------------------------------------------------------------------
 
 void Label::invalidate() {
+    markDamaged();
     ++layoutVersion_;
     layoutCache_.reset();
 }

@@ -18,6 +18,15 @@ const char* const kUpdateKey = "__update";
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
 ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
 
+// Stores `value` in `field`; true (with the frame marked damaged) when it changed.
+template <class T>
+bool change(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    Node::markDamaged();
+    return true;
+}
+
 }  // namespace
 
 Node::Node() = default;
@@ -68,7 +77,10 @@ void Node::addChild(Node* child, int zOrder, const std::string& name) {
     addChild(child, zOrder, child->tag_);
 }
 
+void Node::markDamaged() { Director::getInstance()->markFrameDamaged(); }
+
 void Node::insertChild(Node* child, int zOrder) {
+    markDamaged();
     child->retain();
     child->parent_ = this;
     child->zOrder_ = zOrder;
@@ -114,6 +126,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        markDamaged();
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();
@@ -143,6 +156,7 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->parent_ != this) return;
+    markDamaged();
     child->zOrder_ = zOrder;
     child->arrival_ = ++g_arrivalCounter;
     childrenDirty_ = true;
@@ -152,7 +166,7 @@ void Node::setLocalZOrder(int z) {
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
-        zOrder_ = z;
+        change(zOrder_, z);
     }
 }
 
@@ -165,13 +179,11 @@ Scene* Node::getScene() const {
 // -- Geometry -----------------------------------------------------------------------------
 
 void Node::setPosition(const Point& position) {
-    position_ = position;
-    onTransformChanged();
+    if (change(position_, position)) onTransformChanged();
 }
 
 void Node::setAnchorPoint(const Point& anchor) {
-    anchor_ = anchor;
-    onTransformChanged();
+    if (change(anchor_, anchor)) onTransformChanged();
 }
 
 Point Node::getAnchorPointInPoints() const {
@@ -179,29 +191,34 @@ Point Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    ignoreAnchor_ = ignore;
-    onTransformChanged();
+    if (change(ignoreAnchor_, ignore)) onTransformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
-    contentSize_ = size;
-    onTransformChanged();
+    if (change(contentSize_, size)) onTransformChanged();
 }
 
 void Node::setScaleX(float scale) {
-    scaleX_ = scale;
-    onTransformChanged();
+    if (change(scaleX_, scale)) onTransformChanged();
 }
 
 void Node::setScaleY(float scale) {
-    scaleY_ = scale;
-    onTransformChanged();
+    if (change(scaleY_, scale)) onTransformChanged();
 }
 
 void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    onTransformChanged();
+    if (change(rotation_, degrees)) onTransformChanged();
 }
+
+void Node::setVisible(bool visible) { change(visible_, visible); }
+
+void Node::setOpacity(std::uint8_t opacity) { change(opacity_, opacity); }
+
+void Node::setColor(const Color3B& color) { change(color_, color); }
+
+void Node::setCascadeOpacityEnabled(bool on) { change(cascadeOpacity_, on); }
+
+void Node::setCascadeColorEnabled(bool on) { change(cascadeColor_, on); }
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Local point p maps to: position + R * S * (p - anchorInPoints), where a node that

@@ -89,22 +89,27 @@ public:
     Rect getWorldBoundingBox() const;
 
     // -- Look -------------------------------------------------------------------------
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // Visible itself and through every ancestor.
     bool isVisibleInTree() const;
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     // A node that cascades passes its own opacity and colour on to its children.
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     // Opacity and colour after the cascade of the ancestors.
     std::uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
+
+    // Tells the director that something drawn changed. Every setter of a drawn property
+    // calls it when the value really changes; a node kind with drawn state of its own
+    // calls it from its setters too.
+    static void markDamaged();
 
     // -- Identity ---------------------------------------------------------------------
     void setTag(int tag) { tag_ = tag; }

@@ -117,6 +117,7 @@ bool Scale9Sprite::initWithBatchNode(SpriteBatchNode* batch, const Rect& rect, c
 }
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    if (capInsets != requestedInsets_) markDamaged();
     requestedInsets_ = capInsets;
     resolveInsets();
 }

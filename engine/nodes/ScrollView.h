@@ -53,7 +53,10 @@ public:
     // The viewport in world (design) coordinates, cut by the rectangles of enclosing
     // clipping scroll views: the rectangle the renderer clips to and touches must hit.
     Rect getViewRect() const;
-    void setClippingToBounds(bool clipping) { clipping_ = clipping; }
+    void setClippingToBounds(bool clipping) {
+        if (clipping != clipping_) markDamaged();
+        clipping_ = clipping;
+    }
     bool isClippingToBounds() const { return clipping_; }
 
     // -- Offset -------------------------------------------------------------------------

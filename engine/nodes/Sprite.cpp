@@ -71,17 +71,20 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture != texture_.get()) markDamaged();
     texture_ = texture;
     if (texture) setTextureRect(Rect(Point(), texture->getContentSize()));
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (rect != rect_) markDamaged();
     rect_ = rect;
     setContentSize(rect.size);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
+    if (frame->getTexture() != texture_.get()) markDamaged();
     texture_ = frame->getTexture();
     setTextureRect(frame->getRect());
     if (texture_) fileName_ = pictureFileName(texture_->getPath());

@@ -46,8 +46,14 @@ public:
     const std::string& getFileName() const { return fileName_; }
     void setFileName(const std::string& name) { fileName_ = name; }
 
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip) {
+        if (flip != flipX_) markDamaged();
+        flipX_ = flip;
+    }
+    void setFlipY(bool flip) {
+        if (flip != flipY_) markDamaged();
+        flipY_ = flip;
+    }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 

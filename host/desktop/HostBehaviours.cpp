@@ -10,6 +10,7 @@
 #include "Classes/platform/FrontNatives.h"
 #include "Classes/platform/HostMethods.h"
 #include "Classes/platform/InProcessHostBridge.h"
+#include "engine/director/Director.h"
 #include "engine/io/Image.h"
 #include "engine/render/Canvas.h"
 
@@ -76,48 +77,58 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
             return record.isObject() && record[key].isString() ? record[key].asString() : std::string();
         };
         player_ = Player{true, true, member("VideoName"), member("Url"), member("LinkType")};
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kSetPlayerViewVisible, [this](const Args& a) {
         player_.visible = a[0].asBool();
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kSetPlayerGone, [this](const Args&) {
         player_.shown = false;
         playerGoneAsked_ = true;
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kTriggerFacebook, [this](const Args& a) {
         notice_ = Notice{"分享：" + a[0].asString(), now_ + kNoticeSeconds};
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kDoFansFaceBook, [this](const Args&) {
         notice_ = Notice{"開啟粉絲專頁", now_ + kNoticeSeconds};
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kSetPostParams, none);
     auto rect = [this](const Args& a) {
         web_.exists = true;
         web_.rect = stage::Rect(float(a[0].asInt()), float(a[1].asInt()), float(a[2].asInt()), float(a[3].asInt()));
+        panelsChanged();
         return HostValue();
     };
     bridge.setHandler(M::kWebViewRectCreate, rect);
     bridge.setHandler(M::kWebViewRectUpdate, rect);
     bridge.setHandler(M::kWebViewRectVisible, [this](const Args& a) {
         web_.visible = a[0].asBool();
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kWebViewLoadRequest, [this](const Args& a) {
         web_.url = a[0].asString();
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kWebViewLoadRequestWithUserAgent, [this](const Args& a) {
         web_.url = a[0].asString();
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kWebViewClearAllCookies, none);
     bridge.setHandler(M::kWebViewDestory, [this](const Args&) {
         web_ = WebView{};
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kPushNotificationUpdateDeviceToken, [this](const Args&) {
@@ -129,6 +140,7 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
         // under a fixed name.
         std::string name = a[2].asString().empty() ? std::string("AlertClick") : a[2].asString();
         alert_ = Alert{true, a[0].asString(), a[1].asString(), name, splitButtons(a[3].asString())};
+        panelsChanged();
         return HostValue();
     });
     bridge.setHandler(M::kDoGifConverPng, [](const Args& a) {
@@ -142,8 +154,15 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
     }
 }
 
+void HostBehaviours::panelsChanged() { stage::Director::getInstance()->markFrameDamaged(); }
+
 void HostBehaviours::onFrame(double appTime) {
     now_ = appTime;
+    // A notice leaves the screen by itself when its time is up.
+    if (!notice_.text.empty() && appTime >= notice_.until) {
+        notice_.text.clear();
+        panelsChanged();
+    }
     if (tokenAsked_) {
         tokenAsked_ = false;
         if (hasDeviceToken_) FrontNatives::pushNotificationObtainDeviceToken(deviceToken_);
@@ -164,11 +183,15 @@ bool HostBehaviours::answerAlert(int index, std::string& error) {
         return false;
     }
     alert_.open = false;
+    panelsChanged();
     FrontNatives::alertOnClick(alert_.name, index);
     return true;
 }
 
-void HostBehaviours::closePlayer() { player_.shown = false; }
+void HostBehaviours::closePlayer() {
+    player_.shown = false;
+    panelsChanged();
+}
 
 bool HostBehaviours::isOnPlayerClose(float x, float y) const {
     // The close control is the panel's top-right corner, in frame pixels at 640 wide.

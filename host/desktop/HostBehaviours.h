@@ -45,6 +45,9 @@ public:
     static bool convertGifToPng(const std::string& path);
 
 private:
+    // Something a panel shows changed: the next frame is drawn again.
+    void panelsChanged();
+
     struct Player {
         bool shown = false;
         bool visible = true;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "Classes/platform/HostNatives.h"
 #include "engine/director/Director.h"
@@ -90,6 +89,10 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
     double interval = stage::Director::getInstance()->getAnimationInterval();
     if (interval <= 0) interval = 1.0 / 60;
     auto next = Clock::now();
+    stage::Director* director = stage::Director::getInstance();
+    // The window shows the last frame again after it was covered or resized, without a
+    // new one being drawn.
+    bool present = true;
 
     for (bool running = true; running && !sim.ended();) {
         SDL_Event e;
@@ -98,6 +101,7 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
             stage::EditBox* focused = stage::EditBox::getFocused();
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT: present = true; break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button != SDL_BUTTON_LEFT) break;
                     toFrame(e.button.x, e.button.y, fx, fy);
@@ -140,19 +144,31 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
                 default: break;
             }
         }
-        sim.advance();
-        if (renderer.renderRunningScene(canvas) && canvas.getData()) {
-            host.drawOverlays(canvas, sim.appTime());
-            SDL_UpdateTexture(sdl.texture, nullptr, canvas.getData(), canvas.getStride());
-        }
-        SDL_RenderClear(sdl.renderer);
-        SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-        SDL_RenderPresent(sdl.renderer);
-
-        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+        // Frames keep the project's rate in real time; events between them are taken
+        // at once, but move the app only on the next frame.
         auto now = Clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else next = now;  // running late: do not try to catch up
+        if (now >= next) {
+            sim.advance();
+            // A frame in which nothing that draws changed is neither drawn nor presented.
+            if (director->takeFrameDamage()) {
+                if (renderer.renderRunningScene(canvas) && canvas.getData()) {
+                    host.drawOverlays(canvas, sim.appTime());
+                    SDL_UpdateTexture(sdl.texture, nullptr, canvas.getData(), canvas.getStride());
+                }
+                present = true;
+            }
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            if (next < now) next = now;  // running late: do not try to catch up
+        }
+        if (present) {
+            SDL_RenderClear(sdl.renderer);
+            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+            SDL_RenderPresent(sdl.renderer);
+            present = false;
+        }
+        // Asleep until the next frame is due or an event comes.
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
     SDL_StopTextInput();
     return 0;

@@ -176,6 +176,23 @@ TEST_F(FHttpClientTest, TwoAnswersReadyInOneTickArriveOnConsecutiveTicks) {
     EXPECT_EQ(tags, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(FHttpClientTest, ALoopbackRoundTripCostsOneTick) {
+    // Transfers move on every frame, so each answer of a chain, where every request is
+    // sent from the previous answer's callback, is there for the very next tick.
+    loop.setWait([this] { client->waitForActivity(50); });
+    constexpr int kChain = 5;
+    receiver->then = [&](FHttpClient*, FHttpResponse*) {
+        if (receiver->got.size() < kChain) get("/hello", std::to_string(receiver->got.size()));
+    };
+    get("/hello", "0");
+    ASSERT_TRUE(runUntilDelivered(kChain));
+    for (int i = 0; i < kChain; ++i) {
+        EXPECT_TRUE(receiver->got[i].succeeded);
+        EXPECT_EQ(receiver->got[i].tag, std::to_string(i));
+        EXPECT_EQ(receiver->got[i].frame, (i + 1) * kFramesPerTick) << "answer " << i;
+    }
+}
+
 TEST_F(FHttpClientTest, OutcomesOfStatusAndTransfer) {
     struct Case {
         const char* name;

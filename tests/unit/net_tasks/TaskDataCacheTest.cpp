@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,9 +177,43 @@ TEST_F(CacheTest, RemoveCacheFile) {
     EXPECT_TRUE(TaskDataCache::RemoveCacheFile("data", "k"));
     EXPECT_FALSE(exists(dataPath("k")));
     EXPECT_FALSE(indexOnDisk().isMember("data/k"));
-    // Nothing left to delete: the index is still rewritten, the answer is false.
+    // Nothing left to delete: the answer is false and the index stays as it was.
     EXPECT_FALSE(TaskDataCache::RemoveCacheFile("data", "k"));
     EXPECT_EQ(indexOnDisk()["APP_VERSION"], "1.0.0");
+}
+
+TEST_F(CacheTest, TheIndexIsWrittenOnlyWhenItChanges) {
+    ASSERT_TRUE(TaskDataCache::StoreResponse("data", "kept", "K", 30));
+    // A marker in place of the file shows whether anything wrote it since.
+    const std::string marker = "untouched\n";
+    auto written = [&] { return readFile(dataPath("cache")) != marker; };
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"uncached call removing an entry it never had", [] { TaskDataCache::RemoveCacheFile("data", "never"); },
+         false},
+        {"miss of an entry never stored", [&] { inquire("never"); }, false},
+        {"hit of a fresh entry", [&] { inquire("kept"); }, false},
+        {"removing a member that is not there", [] { TaskDataCache::SaveCacheInfo("data/never", 0, 0); }, false},
+        {"the same entry again", [] { TaskDataCache::SaveCacheInfo("data/kept", kNow, kNow + 1800); }, false},
+        {"an entry added", [] { TaskDataCache::StoreResponse("data", "added", "A", 30); }, true},
+        {"an entry renewed", [] { TaskDataCache::SaveCacheInfo("data/added", kNow + 5, kNow + 1805); }, true},
+        {"an entry removed", [] { TaskDataCache::RemoveCacheFile("data", "added"); }, true},
+        {"an entry expired", [&] {
+             FClock::setFixedNow(kNow + 1800);
+             inquire("kept");
+         }, true},
+    };
+    for (const Case& c : cases) {
+        writeIndex(marker);
+        c.call();
+        EXPECT_EQ(written(), c.writes) << c.name;
+    }
+    EXPECT_EQ(indexOnDisk(), TaskDataCache::GetCacheInfo());
 }
 
 // -- Loading at start -----------------------------------------------------------------------
