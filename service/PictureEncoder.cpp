@@ -21,15 +21,17 @@ void flushPng(png_structp) {}
 
 // libpng reports errors by a long jump back into the encoder; nothing with a destructor
 // lives between the jump's two ends.
-bool writePng(png_structp png, png_infop info, const RgbPicture& picture, std::string* out) {
+bool writePng(png_structp png, png_infop info, const RgbPicture& picture, const std::vector<const unsigned char*>& rows,
+              std::string* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, appendPng, flushPng);
+    const bool alpha = !picture.alpha.empty();
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(picture.rgb.data() + rowBytes * static_cast<std::size_t>(y)));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y)
+        png_write_row(png, const_cast<png_bytep>(rows[y]));
     png_write_end(png, nullptr);
     return true;
 }
@@ -72,8 +74,21 @@ struct MapDeleter {
 };
 
 bool validSize(const RgbPicture& p) {
-    return p.width > 0 && p.height > 0 &&
-           p.rgb.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3;
+    const std::size_t pixels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+    return p.width > 0 && p.height > 0 && p.rgb.size() == pixels * 3 && (p.alpha.empty() || p.alpha.size() == pixels);
+}
+
+// Rows for libpng: the colours as they are, or interleaved with the alpha.
+std::vector<unsigned char> pngPixels(const RgbPicture& p) {
+    if (p.alpha.empty()) return p.rgb;
+    std::vector<unsigned char> out(p.alpha.size() * 4);
+    for (std::size_t i = 0; i < p.alpha.size(); ++i) {
+        out[i * 4] = p.rgb[i * 3];
+        out[i * 4 + 1] = p.rgb[i * 3 + 1];
+        out[i * 4 + 2] = p.rgb[i * 3 + 2];
+        out[i * 4 + 3] = p.alpha[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -102,7 +117,12 @@ bool PictureEncoder::png(const RgbPicture& picture, std::string& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
-    const bool ok = info && writePng(png, info, picture, &out);
+    // Made before the long jump's target, so that nothing with a destructor lies between.
+    const std::vector<unsigned char> pixels = pngPixels(picture);
+    const std::size_t rowBytes = pixels.size() / static_cast<std::size_t>(picture.height);
+    std::vector<const unsigned char*> rows(static_cast<std::size_t>(picture.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.data() + y * rowBytes;
+    const bool ok = info && writePng(png, info, picture, rows, &out);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!ok) out.clear();
     return ok;
@@ -136,19 +156,31 @@ bool PictureEncoder::gif(const RgbPicture& picture, std::string& out) {
         green[i] = picture.rgb[i * 3 + 1];
         blue[i] = picture.rgb[i * 3 + 2];
     }
-    int colours = 256;
+    // A see-through picture keeps the last palette entry for its clear pixels.
+    const bool clear = !picture.alpha.empty();
+    int colours = clear ? 128 : 256;
     GifColorType palette[256] = {};
     if (GifQuantizeBuffer(static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), &colours,
                           red.data(), green.data(), blue.data(), indexed.data(), palette) == GIF_ERROR)
         return false;
+    constexpr int kClearIndex = 255;
+    if (clear) {
+        for (std::size_t i = 0; i < pixels; ++i)
+            if (picture.alpha[i] < 128) indexed[i] = kClearIndex;
+    }
     std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(256, palette));
     if (!map) return false;
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, kClearIndex};
+    GifByteType controlBytes[4] = {};
+    const std::size_t controlLength = clear ? EGifGCBToExtension(&control, controlBytes) : 0;
 
     int error = 0;
     GifFileType* file = EGifOpen(&out, appendGif, &error);
     if (!file) return false;
     EGifSetGifVersion(file, true);
     bool ok = EGifPutScreenDesc(file, picture.width, picture.height, 8, 0, map.get()) == GIF_OK &&
+              (controlLength == 0 || EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength),
+                                                      controlBytes) == GIF_OK) &&
               EGifPutImageDesc(file, 0, 0, picture.width, picture.height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < picture.height; ++y)
         ok = EGifPutLine(file, indexed.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,17 +101,55 @@ void drawPoster(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, do
     drawText(cr, entry.caption, w / 2, h * 0.90, w * 0.9, std::min(side / 11, h * 0.07), 1, false);
 }
 
+// The badge's text: the channel's name without the trailing "台" of a long name, split
+// in two even lines so that it stays readable on a small ball.
+std::string logoText(const std::string& name) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < name.size();) {
+        std::size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        chars.push_back(name.substr(i, n));
+        i += n;
+    }
+    if (chars.size() >= 4 && chars.back() == "台") chars.pop_back();
+    if (chars.size() < 4) {
+        std::string out;
+        for (const std::string& ch : chars) out += ch;
+        return out;
+    }
+    std::string out;
+    const std::size_t half = (chars.size() + 1) / 2;
+    for (std::size_t i = 0; i < chars.size(); ++i) out += (i == half ? "\n" : "") + chars[i];
+    return out;
+}
+
+// The app's dark surface, behind a logo whose format has no transparency.
+constexpr Rgb kLogoSurround{0.12, 0.13, 0.28};
+
 void drawLogo(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, double h) {
-    cairo_set_source_rgb(cr, c.r * 0.3, c.g * 0.3, c.b * 0.3);
+    const bool seeThrough = entry.format != ImageEntry::Format::Jpeg;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (seeThrough) cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    else cairo_set_source_rgb(cr, kLogoSurround.r, kLogoSurround.g, kLogoSurround.b);
     cairo_paint(cr);
-    const double r = std::min(w, h) * 0.46;
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // An opaque square is shown smaller by the app, so its disc fills the square.
+    const double r = std::min(w, h) / 2 - (seeThrough ? std::max(1.0, w / 45) : 0);
     cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_set_line_width(cr, std::max(1.0, r * 0.06));
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, h / 2 - r, 0, h / 2 + r);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.25 + 0.75 * c.r, 0.25 + 0.75 * c.g, 0.25 + 0.75 * c.b);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, c.r * 0.7, c.g * 0.7, c.b * 0.7);
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
+    cairo_arc(cr, w / 2, h / 2, r * 0.9, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.03));
     cairo_stroke(cr);
-    drawText(cr, entry.title, w / 2, h / 2, r * 1.7, r / 3.1, 2, true);
+    drawText(cr, logoText(entry.title), w / 2, h / 2, r * 1.6, r * 0.4, 2, true);
 }
 
 void drawBanner(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, double h) {
@@ -144,7 +183,9 @@ RgbPicture PictureRenderer::render(const ImageEntry& entry, int width, int heigh
     static std::mutex drawing;
     std::lock_guard<std::mutex> lock(drawing);
 
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    const bool seeThrough = entry.kind == ImageEntry::Kind::Logo && entry.format != ImageEntry::Format::Jpeg;
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create(seeThrough ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return out;
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
@@ -165,15 +206,25 @@ RgbPicture PictureRenderer::render(const ImageEntry& entry, int width, int heigh
     const int stride = cairo_image_surface_get_stride(surface.get());
     out.width = width;
     out.height = height;
-    out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    out.rgb.resize(pixels * 3);
+    if (seeThrough) out.alpha.resize(pixels);
     unsigned char* to = out.rgb.data();
+    unsigned char* alpha = out.alpha.data();
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
-            *to++ = static_cast<unsigned char>(p >> 16);
-            *to++ = static_cast<unsigned char>(p >> 8);
-            *to++ = static_cast<unsigned char>(p);
+            // Cairo keeps colours premultiplied; pictures carry them straight.
+            const unsigned a = seeThrough ? p >> 24 : 255;
+            auto straight = [a](std::uint32_t v) {
+                v &= 0xFF;
+                return static_cast<unsigned char>(a == 0 ? 0 : std::min<std::uint32_t>(255, (v * 255 + a / 2) / a));
+            };
+            *to++ = straight(p >> 16);
+            *to++ = straight(p >> 8);
+            *to++ = straight(p);
+            if (seeThrough) *alpha++ = static_cast<unsigned char>(a);
         }
     }
     return out;

@@ -5,6 +5,8 @@
 
 // Draws a catalogue picture at any size with cairo and pango: a gradient in the item's
 // own colour, a few shapes by kind, and the item's title (Traditional Chinese) on it.
+// Channel logos are round badges: see-through around the disc where the picture's format
+// can say so (PNG, GIF), on the app's dark surface colour where it cannot (JPEG).
 class PictureRenderer {
 public:
     static constexpr int kMaxSide = 2048;

@@ -635,11 +635,23 @@ void liveBackground(cairo_t* cr, double w, double h) {
 }
 
 // A dimmed full-window sheet with hints: `marks` draws the rings and arrows, each line of
-// text is centred at its height, and a footer says how to leave.
+// text sits on its own opaque pill centred at its height (the app's text shows under the
+// sheet), and a footer says how to leave.
 struct HintLine {
     std::string text;
     double y;
 };
+
+// A caption on a pill of the surface colour with an accent hairline, wide enough for the
+// text and never wider than the sheet.
+void hintCaption(cairo_t* cr, double w, const std::string& s, double cy, const TextStyle& style) {
+    double padX = style.size * 0.9, padY = style.size * 0.45;
+    double tw = std::min(textWidth(cr, s, style), w - 2 * padX - 24);
+    double ph = style.size + 2 * padY;
+    panel(cr, {w / 2 - tw / 2 - padX, cy - ph / 2, tw + 2 * padX, ph}, ph / 2,
+          {kSurfaceHigh, kSurface, 1, kAccent, 0.85, 2});
+    text(cr, s, w / 2, cy, style);
+}
 
 void instructionSheet(cairo_t* cr, double w, double h, const std::vector<HintLine>& lines, double footerY,
                       const std::function<void(cairo_t*)>& marks) {
@@ -647,8 +659,8 @@ void instructionSheet(cairo_t* cr, double w, double h, const std::vector<HintLin
     fill(cr, kBackgroundBottom, 0.72);
     cairo_fill(cr);
     marks(cr);
-    for (const HintLine& l : lines) text(cr, l.text, w / 2, l.y, {34});
-    text(cr, "輕觸畫面開始使用", w / 2, footerY, {26, kMuted, 1, false});
+    for (const HintLine& l : lines) hintCaption(cr, w, l.text, l.y, {32});
+    hintCaption(cr, w, "輕觸畫面開始使用", footerY, {24, kMuted, 1, false});
 }
 
 void dashed(cairo_t* cr) {
@@ -669,17 +681,37 @@ void tapRing(cairo_t* cr, double cx, double cy, double r) {
     cairo_fill(cr);
 }
 
+// An accent arrow from (x0, y0) to its head at (x1, y1).
+void pointer(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    double a = std::atan2(y1 - y0, x1 - x0), head = 18;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fill(cr, kAccent, 0.95);
+    cairo_set_line_width(cr, 5);
+    line(cr, x0, y0, x1, y1);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x1 - head * std::cos(a - 0.5), y1 - head * std::sin(a - 0.5));
+    cairo_line_to(cr, x1 - head * std::cos(a + 0.5), y1 - head * std::sin(a + 0.5));
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 void instructionLive(cairo_t* cr, double w, double h) {
     // The carousel turns around a centre 20 % below the top with the front ball 130 lower;
-    // the menu button sits in the lower-left corner.
+    // the menu button (120 wide) sits in the lower-left corner. The captions take the
+    // free band above the carousel, the gap under the front ball and the room above the
+    // bottom bar; every ring stays inside the window.
     double centre = h * 0.2, front = centre + 130;
+    double button = 60, buttonY = h - 60;
     instructionSheet(cr, w, h,
-                     {{"左右滑動切換頻道", centre - 130}, {"點一下頻道球開始觀看", front + 140},
-                      {"點左下角按鈕打開選單", h - 330}},
-                     h - 270, [&](cairo_t* c) {
+                     {{"左右滑動切換頻道", 44}, {"點一下頻道球開始觀看", front + 138},
+                      {"點左下角按鈕打開選單", h - 250}},
+                     h - 450, [&](cairo_t* c) {
                          glyph(c, Glyph::Swipe, w / 2, centre - 60, 200, kAccent);
                          tapRing(c, w / 2, front, 100);
-                         tapRing(c, 60, h - 60, 76);
+                         tapRing(c, button, buttonY, button - 2);
+                         pointer(c, w / 2 - 120, h - 222, button + 48, buttonY - 62);
                      });
 }
 
@@ -759,17 +791,20 @@ constexpr int kRingSize = 440, kRingIconSize = 92;
 void iconRing(cairo_t* cr, double w, double h) {
     double ox = 0, oy = h;  // the window corner
     double track = w - 0.75 * kRingIconSize;
+    // A solid quarter disc out to the ring's edge: nothing of the screen behind shows
+    // through it or around the main button in its corner.
     double outer = w - 4, inner = track - kRingIconSize / 2.0 - 40;
     cairo_new_path(cr);
+    cairo_move_to(cr, ox, oy);
     cairo_arc(cr, ox, oy, outer, -kPi / 2, 0);
-    cairo_arc_negative(cr, ox, oy, inner, 0, -kPi / 2);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_radial(ox, oy, inner, ox, oy, outer);
-    cairo_pattern_add_color_stop_rgba(p, 0, kSurface.r, kSurface.g, kSurface.b, 0.96);
-    cairo_pattern_add_color_stop_rgba(p, 1, kSurfaceHigh.r, kSurfaceHigh.g, kSurfaceHigh.b, 0.96);
+    cairo_pattern_add_color_stop_rgb(p, 0, kSurface.r, kSurface.g, kSurface.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, kSurfaceHigh.r, kSurfaceHigh.g, kSurfaceHigh.b);
     cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(p);
+    cairo_arc(cr, ox, oy, outer, -kPi / 2, 0);
     fill(cr, kAccent, 0.8);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -784,7 +819,7 @@ void iconRing(cairo_t* cr, double w, double h) {
 // a band from y 14 to 106 of the 120-high bar.
 constexpr double kBandTop = 14, kBandHeight = 92;
 
-void bandFill(cairo_t* cr) { linearFill(cr, kBandTop, kBandTop + kBandHeight, kSurfaceHigh, kSurface, 0.98); }
+void bandFill(cairo_t* cr) { linearFill(cr, kBandTop, kBandTop + kBandHeight, kSurfaceHigh, kSurface); }
 
 // The stretchable body of a menu panel: uniform along x, so any width looks the same.
 void menuPanelBody(cairo_t* cr, double w, double) {
