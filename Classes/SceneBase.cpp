@@ -358,30 +358,45 @@ void SceneBase::doGetQueryEPG() {
     DataManager* dm = data();
     if (!dm || dm->m_iGuideState == API_STATE_SUCCESS) return;
     const std::string today = guideDate(FClock::localTime(FClock::now()));
+    // A round after a failed one asks only for the channels still without today's guide;
+    // a new day, or a round after a complete one, asks for every channel.
+    if (today != dm->m_strGuideDate || m_setGuideMissing.empty()) {
+        m_setGuideMissing.clear();
+        for (const DataChannelList& channel : dm->m_vecChannelList) m_setGuideMissing.insert(channel.channelcode);
+    }
     dm->m_strGuideDate = today;
     // Answers always come on a later tick, so the list cannot change under the loop.
-    m_iGuidePending = static_cast<int>(dm->m_vecChannelList.size());
+    m_iGuidePending = 0;
     m_iGuideFailState = API_STATE_SUCCESS;
+    m_bGuideRound = true;
     for (const DataChannelList& channel : dm->m_vecChannelList) {
+        if (m_setGuideMissing.count(channel.channelcode) == 0) continue;
+        ++m_iGuidePending;
         ZADUDAV::Channel::doGetChannelQueryEPG(true, guardScene(), {this, &SceneBase::onGetQueryEPGDone},
                                                dm->m_strAccessToken, channel.channelcode, today, today, "");
     }
 }
 
-void SceneBase::onGetQueryEPGDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string&) {
+void SceneBase::onGetQueryEPGDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) {
     DataManager* dm = data();
     if (!dm) return;
     const int answered = loadStateOf(state, json);
-    if (answered != API_STATE_SUCCESS) m_iGuideFailState = answered;
+    if (answered == API_STATE_SUCCESS) {
+        m_setGuideMissing.erase(tag);
+    } else {
+        m_iGuideFailState = answered;
+    }
     if (m_iGuidePending > 0) --m_iGuidePending;
-    if (dm->m_mapEpg.size() == dm->m_vecChannelList.size()) {
+    if (m_setGuideMissing.empty() && dm->m_mapEpg.size() >= dm->m_vecChannelList.size()) {
         dm->m_iGuideState = answered;
         if (answered == API_STATE_SUCCESS) pollNow();
-    } else if (m_iGuidePending == 0 && m_iGuideFailState != API_STATE_SUCCESS) {
+    } else if (m_iGuidePending == 0 && (m_bGuideRound || m_iGuideFailState != API_STATE_SUCCESS)) {
         // Every answer of the round is in and some channel has no guide: failed, so that
-        // the next check asks again instead of waiting for an answer that cannot come.
-        dm->m_iGuideState = m_iGuideFailState;
+        // the next check asks again (for those channels) instead of waiting for an answer
+        // that cannot come.
+        dm->m_iGuideState = m_iGuideFailState != API_STATE_SUCCESS ? m_iGuideFailState : API_STATE_DATA_FAIL;
     }
+    if (m_iGuidePending == 0) m_bGuideRound = false;
 }
 
 void SceneBase::doGetNowPlaying() {

@@ -19,6 +19,7 @@
 #include <json/value.h>
 
 #include <ctime>
+#include <set>
 #include <string>
 
 #include "Classes/net/ApiResultCallback.h"
@@ -184,7 +185,10 @@ private:
     stage::WeakRef<stage::ColorLayer> m_pTopLayer;
     stage::WeakRef<stage::ControlButton> m_pTopLayerButtonLeft;
     stage::WeakRef<stage::ControlButton> m_pTopLayerButtonRight;
-    // Guide answers still expected from the round sent last, and the worst state seen.
+    // Guide answers still expected from the round sent last, and the last failed state
+    // seen; the channels whose guide of the guide date has not been accepted yet.
     int m_iGuidePending = 0;
     int m_iGuideFailState = API_STATE_SUCCESS;
+    bool m_bGuideRound = false;
+    std::set<std::string> m_setGuideMissing;
 };

@@ -126,9 +126,11 @@ void DemoService::answer(const httplib::Request& in, httplib::Response& out) {
 }
 
 ServiceReply DemoService::dispatch(const ServiceRequest& request) {
-    ServiceReply reply = route(request);
-    if (startsWith(request.path, "/admin/")) return reply;
+    if (startsWith(request.path, "/admin/")) return route(request);
+    // Refused before the call is served: a 500 on a token call grants no token, and a
+    // refused call uses up nothing.
     if (faults_.http500(request.path)) return ServiceReply::text("Internal Server Error\n", 500);
+    ServiceReply reply = route(request);
     if (faults_.malformed(request.path)) return broken(reply);
     return reply;
 }

@@ -273,8 +273,11 @@ API_STATE_TOKEN_DEF DataManager::onLoginVexoDone(API_STATE_TOKEN_DEF state, cons
 API_STATE_TOKEN_DEF DataManager::onGetAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
                                                       const std::string&) {
     if (state != API_STATE_SUCCESS) return state;
+    // An answer without a token (an error page of a proxy, say) is a failure: reporting it
+    // as success would send every later call with an empty or stale token.
     std::string token = tokenAfter(json, "access_token=");
-    if (!token.empty()) m_strAccessToken = std::move(token);
+    if (token.empty()) return API_STATE_DATA_FAIL;
+    m_strAccessToken = std::move(token);
     return state;
 }
 
@@ -282,7 +285,8 @@ API_STATE_TOKEN_DEF DataManager::onGetAuthTokenDone(API_STATE_TOKEN_DEF state, c
                                                     const std::string&) {
     if (state != API_STATE_SUCCESS) return state;
     std::string token = tokenAfter(json, "auth_token=");
-    if (!token.empty()) m_strAuthToken = std::move(token);
+    if (token.empty()) return API_STATE_DATA_FAIL;
+    m_strAuthToken = std::move(token);
     return state;
 }
 

@@ -159,6 +159,12 @@ void CCResourceLoader::ResponseRawPackage::onRequestCompleted(FHttpClient* clien
         QVLog("ResourceLoader::onDownloadFileTaskFail: (%d)%s", static_cast<int>(status), url.c_str());
     }
 
+    if (ok) {
+        mapFailedAt().erase(value.path);
+    } else {
+        mapFailedAt()[value.path] = appTime();
+    }
+
     // Every requester is checked against its own guard scene and target, so a view that
     // has left is skipped while the others that waited for the same file still get it.
     package->doCallback(ok);
@@ -214,6 +220,13 @@ std::map<std::string, CCResourceLoader::Download>& CCResourceLoader::mapCallback
     return s_queue;
 }
 
+std::map<std::string, double>& CCResourceLoader::mapFailedAt() {
+    static std::map<std::string, double> s_failedAt;
+    return s_failedAt;
+}
+
+double CCResourceLoader::appTime() { return stage::Director::getInstance()->getAppTime(); }
+
 std::size_t CCResourceLoader::GetDownloadCount() { return mapCallbackQueue().size(); }
 
 std::size_t CCResourceLoader::GetWaitingCount(const std::string& path) {
@@ -225,6 +238,7 @@ std::size_t CCResourceLoader::GetWaitingCount(const std::string& path) {
 void CCResourceLoader::ClearQueue() {
     // Moved out first: freeing a requester may release objects whose destructors ask
     // for pictures.
+    mapFailedAt().clear();
     std::map<std::string, Download> dropped;
     dropped.swap(mapCallbackQueue());
     // A responder may live a little longer (the autorelease pool may hold it); its
@@ -260,6 +274,12 @@ long CCResourceLoader::doDownloadFileTask(const std::string& url, stage::Ref* gu
         QVLog("ResourceLoader::doDownloadFileTaskFail: no path for %s", url.c_str());
         return 0;
     }
+    // A service that keeps failing is not asked for the same picture on every layout.
+    const auto failed = mapFailedAt().find(value.path);
+    if (failed != mapFailedAt().end() && mapCallbackQueue().count(value.path) == 0) {
+        const double since = appTime() - failed->second;
+        if (since >= 0 && since < kRetryPause) return 0;
+    }
     auto package = std::make_unique<CallbackRawPackage>(guardScene, std::move(callback), value);
     if (existSameRequest(value.path, package)) return 0;
 
@@ -279,6 +299,7 @@ long CCResourceLoader::doDownloadFileTask(const std::string& url, stage::Ref* gu
         // Never answered: the path must not stay marked as downloading.
         QVLog("ResourceLoader::doDownloadFileTaskFail: %s", url.c_str());
         takeDownload(value.path, responder);
+        mapFailedAt()[value.path] = appTime();
     }
     return id;
 }

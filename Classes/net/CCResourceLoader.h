@@ -41,6 +41,8 @@ public:
     static constexpr std::time_t kStoreSeconds = 14 * 24 * 60 * 60;
     // The folder of the store under the writable directory.
     static constexpr const char* kStoreFolder = "data";
+    // The pause after a failed download before the same file is asked for again.
+    static constexpr double kRetryPause = 5.0;
 
     // One requester: where its answer goes and what it gets back.
     class CallbackRawPackage {
@@ -107,7 +109,8 @@ public:
     // Downloads `url` into `value.path` and calls the requester back with `value`. When
     // a download of that path is running already, the requester joins it and 0 is
     // returned; otherwise the transfer id, or 0 when it could not be started (then no
-    // callback ever comes).
+    // callback ever comes). A file whose download failed is not asked for again within
+    // kRetryPause seconds of app time: 0 then, and no callback; a later request tries.
     static long doDownloadFileTask(const std::string& url, stage::Ref* guardScene, ResourceCallback callback,
                                    const CallbackValue& value);
     // When a download of `path` is running, takes `package` into its queue and answers
@@ -125,8 +128,8 @@ public:
     static std::size_t GetDownloadCount();
     // Requesters waiting for the running download of `path` (not counting the first).
     static std::size_t GetWaitingCount(const std::string& path);
-    // Forgets every running download and waiting requester; answers still on their way
-    // are then never delivered.
+    // Forgets every running download and waiting requester, and which downloads failed
+    // lately; answers still on their way are then never delivered.
     static void ClearQueue();
 
 private:
@@ -138,6 +141,9 @@ private:
 
     // Process-wide: full path of a file -> its running download.
     static std::map<std::string, Download>& mapCallbackQueue();
+    // Process-wide: full path of a file -> app time of its last failed download.
+    static std::map<std::string, double>& mapFailedAt();
+    static double appTime();
     // Takes the download of `path` that `responder` serves out of the map.
     static Download takeDownload(const std::string& path, const ResponseRawPackage* responder);
 };

@@ -20,6 +20,7 @@
 #include "engine/director/TransitionScene.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NodeCreate.h"
 #include "engine/nodes/Scene.h"
@@ -28,6 +29,17 @@
 namespace {
 
 constexpr const char* kPollKey = "SceneOpen::delaySchedule";
+
+// The retry notice: a quiet band low on the splash.
+constexpr const char* kNoticeFont = "Tahoma";
+constexpr float kNoticeFontSize = 28.f;
+constexpr float kNoticeHeight = 120.f;
+constexpr float kNoticeY = 0.14f;  // of the design height, the band's centre
+constexpr unsigned char kNoticeAlpha = 150;
+constexpr unsigned char kNoticeTextOpacity = 230;
+constexpr const char* kCannotReach = "無法連線到服務";
+constexpr const char* kRetryingNow = "正在重新連線…";
+constexpr const char* kRetryIn = "%d 秒後重試，輕觸畫面可立即重試";
 
 // The loads the hand-over waits for.
 constexpr int DataManager::*kLoadStates[] = {
@@ -88,6 +100,7 @@ bool SceneOpen::init() {
     view->setDesignResolutionSize(m_fDesignWidth, m_fDesignHeight, stage::ResolutionPolicy::ExactFit);
     if (splash) splash->setPosition(m_fDesignWidth / 2, m_fDesignHeight / 2);
     setShowVer();
+    buildRetryNotice();
     return true;
 }
 
@@ -126,22 +139,30 @@ void SceneOpen::delaySchedule(float) {
         unschedule(kPollKey);
         return;
     }
+    observeLoads();
+    // A failed round is tried again as soon as its wait is over, not at the next regular
+    // check, so that the waits are the ones the notice announces.
+    if (m_retry.isWaiting() && m_retry.isDue(appTime())) dm->m_iStartupPollCount = kPollNow;
     if (dm->m_iStartupPollCount > kPollsPerCheck) {
         dm->m_iStartupPollCount = 0;
         checkViewData();
     }
     ++dm->m_iStartupPollCount;
+    updateRetryNotice();
 }
 
 void SceneOpen::checkViewData() {
     DataManager* dm = data();
     if (!dm || dm->m_iViewIndex != -1) return;
+    // While the service fails, the failed requests wait for their turn.
+    if (!m_retry.beginCheck(appTime())) return;
 
     if (!dm->m_strAuthToken.empty()) doAuthToken();
 
     // No request is marked as under way here: until an answer is accepted, every check
     // signs in again, and whichever accepted answer arrives fills the user record.
     if (dm->m_userInfo.iUserPrivilege == -1) {
+        m_iLoginState = kStateRequested;
         const std::string account = CredentialStore::getAccount();
         if (!account.empty()) {
             dm->m_userInfo.account = account;
@@ -222,6 +243,97 @@ void SceneOpen::callBackChangeScene(stage::Node*) {
 
     removeAllChildren(true);
     removeFromParent(true);
+}
+
+// -- Failures -------------------------------------------------------------------------------
+
+double SceneOpen::appTime() { return stage::Director::getInstance()->getAppTime(); }
+
+void SceneOpen::onLoginDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) {
+    SceneBase::onLoginDone(state, json, tag);
+    DataManager* dm = data();
+    const bool signedIn = dm && dm->m_userInfo.iUserPrivilege != -1;
+    // A sign-in the service turned down holds up the start as much as one that failed.
+    if (state == API_STATE_SUCCESS) {
+        m_iLoginState = signedIn ? API_STATE_SUCCESS : API_STATE_DATA_FAIL;
+    } else if (!signedIn) {
+        m_iLoginState = state;
+    }
+}
+
+void SceneOpen::observeLoads() {
+    DataManager* dm = data();
+    if (!dm) return;
+    int progress = static_cast<int>(dm->m_mapEpg.size());
+    bool failed = m_iLoginState != 0 && m_iLoginState != kStateRequested && m_iLoginState != API_STATE_SUCCESS;
+    if (dm->m_userInfo.iUserPrivilege != -1) ++progress;
+    for (int DataManager::*state : kLoadStates) {
+        const int value = dm->*state;
+        if (value == API_STATE_SUCCESS) {
+            ++progress;
+        } else if (value != 0 && value != kStateRequested) {
+            failed = true;
+        }
+    }
+    if (progress > m_iProgress) m_retry.noteProgress(appTime());
+    m_iProgress = progress;
+    if (failed) m_retry.noteFailure(appTime());
+}
+
+void SceneOpen::onTouchesEnded(const std::vector<stage::Touch*>&) {
+    if (!m_retry.isWaiting()) return;
+    QVLog("start-up: trying again at once");
+    m_retry.retryNow(appTime());
+    if (DataManager* dm = data()) {
+        if (dm->m_iStartupPollCount >= 0) dm->m_iStartupPollCount = kPollNow;
+    }
+    updateRetryNotice();
+}
+
+void SceneOpen::buildRetryNotice() {
+    stage::ColorLayer* band =
+        stage::ColorLayer::create(stage::Color4B(0, 0, 0, kNoticeAlpha), m_fDesignWidth, kNoticeHeight);
+    if (!band) return;
+    band->setPosition(0, kNoticeY * m_fDesignHeight - kNoticeHeight / 2);
+    band->setVisible(false);
+    stage::Label* label =
+        stage::Label::create("", kNoticeFont, kNoticeFontSize, stage::Size(m_fDesignWidth * 0.9f, kNoticeHeight),
+                             stage::TextHAlignment::Center, stage::TextVAlignment::Center);
+    if (label) {
+        label->setColor(stage::Color3B::white());
+        label->setOpacity(kNoticeTextOpacity);
+        label->setPosition(m_fDesignWidth / 2, kNoticeHeight / 2);
+        band->addChild(label);
+    }
+    addChild(band, 1);
+    m_pRetryNotice = band;
+    m_pRetryLabel = label;
+}
+
+stage::Node* SceneOpen::getRetryNotice() const { return m_pRetryNotice.get(); }
+
+std::string SceneOpen::getRetryText() const {
+    stage::Node* notice = m_pRetryNotice.get();
+    stage::Label* label = m_pRetryLabel.get();
+    return notice && label && notice->isVisible() ? label->getString() : std::string();
+}
+
+void SceneOpen::updateRetryNotice() {
+    stage::Node* notice = m_pRetryNotice.get();
+    stage::Label* label = m_pRetryLabel.get();
+    if (!notice || !label) return;
+    notice->setVisible(m_retry.isFailing());
+    if (!m_retry.isFailing()) return;
+    std::string text = std::string(kCannotReach) + "\n";
+    const int left = m_retry.isWaiting() ? m_retry.secondsLeft(appTime()) : 0;
+    if (left > 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, kRetryIn, left);
+        text += line;
+    } else {
+        text += kRetryingNow;
+    }
+    if (label->getString() != text) label->setString(text);
 }
 
 void SceneOpen::onResetDesignResolutionSize() {

@@ -6,15 +6,25 @@
 // load succeeded (the result operations set the data manager's poll counter to 999), it
 // checks in a fixed order what is still missing: auth token renewal, sign-in (the
 // remembered member, else a guest), access token, channel list, then guide, shelf
-// categories, video categories and the type configuration. A failed request is simply
-// sent again by the next check, without limit, while the splash stays. One second after
-// everything is in it sets up push notifications and fades down to the main frame.
+// categories, video categories and the type configuration. A failed request is sent
+// again by a later check, without limit, while the splash stays; after a round in which
+// something failed the repeats slow down (2, 4, 8, 16, then every 30 s) until an answer
+// is accepted, and the splash says that the service cannot be reached and when it tries
+// again; a touch tries at once. One second after everything is in it sets up push
+// notifications and fades down to the main frame.
+
+#include <string>
+#include <vector>
 
 #include "Classes/SceneBase.h"
+#include "Classes/screens/StartupRetry.h"
+#include "engine/base/WeakRef.h"
 
 namespace stage {
+class Label;
 class Node;
 class Scene;
+class Touch;
 }  // namespace stage
 
 class SceneOpen : public SceneBase {
@@ -52,10 +62,37 @@ public:
     // Starts the polling and runs the first check.
     void onEnterTransitionDidFinish() override;
 
+    // -- Failures -------------------------------------------------------------------------
+    // Notes the sign-in's outcome, which has no load state of its own.
+    void onLoginDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) override;
+    // A touch while the splash waits to try again tries at once.
+    void onTouchesEnded(const std::vector<stage::Touch*>& touches) override;
+    const StartupRetry& getRetry() const { return m_retry; }
+    // The retry notice on the splash; null before init. Hidden while nothing failed.
+    stage::Node* getRetryNotice() const;
+    // The notice's text, "" while it is hidden.
+    std::string getRetryText() const;
+
 protected:
     SceneOpen() = default;
 
 private:
+    // Sees from the load states what succeeded and what failed since the last poll.
+    void observeLoads();
+    // The notice brought in line with the pacing.
+    void updateRetryNotice();
+    void buildRetryNotice();
+    static double appTime();
+
+    StartupRetry m_retry;
+    // Loads held at the last poll, counting each channel's guide: a rise is an accepted
+    // answer.
+    int m_iProgress = 0;
+    // The last sign-in's outcome: 0 not asked, 11 under way, 1 accepted, else failed.
+    int m_iLoginState = 0;
+    stage::WeakRef<stage::Node> m_pRetryNotice;
+    stage::WeakRef<stage::Label> m_pRetryLabel;
+
     // The design resolution at start, restored after the splash is placed and again at
     // the hand-over.
     float m_fDesignWidth = 0;

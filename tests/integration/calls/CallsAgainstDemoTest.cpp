@@ -395,7 +395,8 @@ TEST_F(DemoCalls, BrokenAnswersWithStatus200AreRejectedAndNotKept) {
     EXPECT_FALSE(index().isMember("data/" + FUtils::Codec::md5("type/listImage?11000")));
 }
 
-TEST_F(DemoCalls, AnErrorPageForATokenLeavesTheTokenAsItWas) {
+// The page is no token: a failure (7), never a success that leaves an empty or stale token.
+TEST_F(DemoCalls, AnErrorPageForATokenFailsAndLeavesTheTokenAsItWas) {
     startService();
     getAccessToken();
     const std::string before = token();
@@ -406,7 +407,7 @@ TEST_F(DemoCalls, AnErrorPageForATokenLeavesTheTokenAsItWas) {
         return Z::Application::doGetAccessToken(true, guard(), callback(), "authorization_code", s.OAuthClientId,
                                                 s.OAuthClientSecret, kAgent);
     });
-    EXPECT_EQ(page.delivery.state, 1);
+    EXPECT_EQ(page.delivery.state, 7);
     EXPECT_EQ(token(), before);
 }
 

@@ -886,6 +886,32 @@ TEST(DemoServiceFaults, FaultSwitchesBreakAnswersOnARunningService) {
     std::remove(log.c_str());
 }
 
+TEST(DemoServiceFaults, AnHttp500OnATokenCallGrantsNothingAndUsesNothingUp) {
+    ServiceProcess service;
+    std::string error;
+    ASSERT_TRUE(service.start({"--fault", "token-expiry=2"}, error)) << error;
+    auto client = service.client();
+    const std::string t = get(*client, "/content/application/getaccesstoken?&grant_type=authorization_code"
+                                       "&client_id=vexo-demo&client_secret=demo-secret")
+                              .body.substr(13);
+    const std::string stream = "/content/streaming/queryurl?&access_token=" + t +
+                               "&devicecode=mobile&protocol=http&mediatype=&filekey=&channelcode=ch000001"
+                               "&urltype=channel&bitrate=mobileSmil&cuid=cu000105&csid=105"
+                               "&regdevicecode=x&regdevicename=x";
+
+    ASSERT_EQ(post(*client, "/admin/fault?http500=getauthtoken", "").status, 200);
+    for (int i = 0; i < 3; ++i) {
+        const Answer refused = get(*client, "/content/application/getauthtoken?&access_token=" + t + "&usercode=cu000105");
+        EXPECT_EQ(refused.status, 500);
+        EXPECT_EQ(refused.body.find("auth_token="), std::string::npos);
+    }
+    ASSERT_EQ(post(*client, "/admin/fault?http500=", "").status, 200);
+    // Three refused calls left the access token's two uses, and no session for the user.
+    EXPECT_EQ(text(parse(get(*client, stream).body), "status.code"), "EA002") << "no auth token was granted";
+    const Answer granted = get(*client, "/content/application/getauthtoken?&access_token=" + t + "&usercode=cu000105");
+    EXPECT_EQ(granted.body.rfind("auth_token=", 0), 0u) << "the access token was not used up by the refusals";
+}
+
 TEST(DemoServiceStart, ABrokenCatalogueStopsStartUpWithAMessageNamingIt) {
     const std::string dir = tempPath("demo-service-broken-catalog");
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());

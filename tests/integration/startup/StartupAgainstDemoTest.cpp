@@ -162,6 +162,20 @@ bool splashShown(const Json::Value& tree) {
     return false;
 }
 
+// A visible label whose text holds `part`.
+bool labelShown(const Json::Value& tree, const std::string& part) {
+    std::vector<const Json::Value*> stack = {&tree["root"]};
+    while (!stack.empty()) {
+        const Json::Value* node = stack.back();
+        stack.pop_back();
+        if ((*node)["class"] == "Label" && (*node)["visible"].asBool() && (*node)["text"].isString() &&
+            (*node)["text"].asString().find(part) != std::string::npos)
+            return true;
+        for (const Json::Value& child : (*node)["children"]) stack.push_back(&child);
+    }
+    return false;
+}
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -324,7 +338,7 @@ TEST_F(StartupTest, RememberedMemberSignsInAsThatMember) {
     EXPECT_EQ(sim.output().find("vexo1234"), std::string::npos);
 }
 
-TEST_F(StartupTest, WithoutTheServiceTheSplashStaysAndTheChecksRepeatUntilItComesUp) {
+TEST_F(StartupTest, WithoutTheServiceTheSplashSaysSoAndTriesAgainAtGrowingIntervalsUntilItComesUp) {
     const int port = calltest::freeLoopbackPort();
     ASSERT_GT(port, 0);
     SimSession sim;
@@ -340,20 +354,22 @@ TEST_F(StartupTest, WithoutTheServiceTheSplashStaysAndTheChecksRepeatUntilItCome
     ASSERT_TRUE(sim.run("shot " + dir + "/offline.png"));
     EXPECT_EQ(sim.sceneClass(), "SceneOpen");
     EXPECT_TRUE(splashShown(sim.tree()));
+    EXPECT_TRUE(labelShown(sim.tree(), "無法連線到服務")) << "the splash says the service cannot be reached";
     // The properties file is asked for once, at the start, and never again.
     EXPECT_EQ(countOf(sim.output(), "onRequestFail:(0)(Vexo2Production.properties)"), 1u);
 
-    // Failures come in pairs, one pair per check, about every 2 s.
+    // Failures come in pairs, one pair per check, 2 s and then 4 s apart.
     std::vector<std::vector<double>> bursts;
     for (double t : failures) {
         if (bursts.empty() || t - bursts.back().back() > 1.0) bursts.emplace_back();
         bursts.back().push_back(t);
     }
-    ASSERT_GE(bursts.size(), 3u) << sim.output();
+    ASSERT_EQ(bursts.size(), 3u) << sim.output();
     for (std::size_t i = 0; i < bursts.size(); ++i) {
         EXPECT_EQ(bursts[i].size(), 2u) << "check " << i;
         if (i > 0) {
-            EXPECT_NEAR(bursts[i].front() - bursts[i - 1].front(), 2.0, 2.5 * kStep) << "check " << i;
+            const double wait = i == 1 ? 2.0 : 4.0;
+            EXPECT_NEAR(bursts[i].front() - bursts[i - 1].front(), wait, 2.5 * kStep) << "check " << i;
         }
     }
 

@@ -102,11 +102,14 @@ struct TokenCase {
 
 class AccessToken : public DataManagerTest, public ::testing::WithParamInterface<TokenCase> {};
 
+// An answer that brings no token is a failure, never a success that keeps the old one.
 TEST_P(AccessToken, TakesWhatFollowsTheFirstPrefix) {
     dm->m_strAccessToken = "old";
     Json::Value answer = json(R"({"msg": "success"})");
     answer["response"] = json(GetParam().response);
-    EXPECT_EQ(dm->onGetAccessTokenDone(API_STATE_SUCCESS, answer, ""), API_STATE_SUCCESS);
+    const bool kept = std::string(GetParam().expected) == "old";
+    EXPECT_EQ(dm->onGetAccessTokenDone(API_STATE_SUCCESS, answer, ""),
+              kept ? API_STATE_DATA_FAIL : API_STATE_SUCCESS);
     EXPECT_EQ(dm->m_strAccessToken, GetParam().expected);
 }
 
@@ -117,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"NothingAfter", R"("access_token=")", "old"},
                       TokenCase{"NoPrefix", R"("token=abc")", "old"},
                       TokenCase{"OtherPrefix", R"("auth_token=abc")", "old"},
-                      TokenCase{"NotText", R"({"access_token": "abc"})", "old"}, TokenCase{"Number", "12", "old"}),
+                      TokenCase{"NotText", R"({"access_token": "abc"})", "old"}, TokenCase{"Number", "12", "old"},
+                      TokenCase{"BadGatewayPage",
+                                R"("<html><head><title>502 Bad Gateway</title></head><body></body></html>")",
+                                "old"}),
     [](const ::testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
 
 TEST_F(Streams, TheAuthTokenHasItsOwnPrefixAndKeepsTheAccessToken) {
@@ -125,7 +131,7 @@ TEST_F(Streams, TheAuthTokenHasItsOwnPrefixAndKeepsTheAccessToken) {
     EXPECT_EQ(dm->onGetAuthTokenDone(API_STATE_SUCCESS, fixture("auth_token.json"), ""), API_STATE_SUCCESS);
     EXPECT_EQ(dm->m_strAuthToken, "u-C0012345-5f4dcc3b5aa765d61d8327deb882cf99");
     EXPECT_EQ(dm->m_strAccessToken, "access");
-    EXPECT_EQ(dm->onGetAuthTokenDone(API_STATE_SUCCESS, fixture("access_token.json"), ""), API_STATE_SUCCESS);
+    EXPECT_EQ(dm->onGetAuthTokenDone(API_STATE_SUCCESS, fixture("access_token.json"), ""), API_STATE_DATA_FAIL);
     EXPECT_EQ(dm->m_strAuthToken, "u-C0012345-5f4dcc3b5aa765d61d8327deb882cf99");
 }
 

@@ -166,7 +166,12 @@ TEST_F(ImageDownloadTest, ABodyThatIsNoPictureIsNeitherStoredNorListed) {
         EXPECT_FALSE(TaskDataCache::GetCacheInfo().isMember(delivered[0].key));
         EXPECT_EQ(sprite->getTexture(), nullptr);
 
-        // Nothing was kept, so the next cell asks again.
+        // Nothing was kept, so a later cell asks again: after a short pause, so that a
+        // failing service is not asked on every layout.
+        EXPECT_EQ(request(code, 30, 20, sprite.get()), 0);
+        settle();
+        EXPECT_EQ(delivered.size(), 1u) << "a request within the pause is not answered";
+        ASSERT_TRUE(runPastRetryPause());
         EXPECT_GT(request(code, 30, 20, sprite.get()), 0);
         ASSERT_TRUE(runUntilDelivered(2));
         EXPECT_EQ(server.hits(code), 2);
@@ -288,10 +293,14 @@ TEST_F(ImageDownloadTest, ARequesterAskingAgainFromItsCallbackNeverJoinsTheFinis
     };
     request("flaky.png", 8, 8, sprite.get(), 1);
     ASSERT_TRUE(runUntilDelivered(1));
-    // The first answer failed; the repeat started a download of its own.
+    // The first answer failed; the repeat joined nothing and, within the pause after the
+    // failure, was not sent.
     ASSERT_EQ(ids.size(), 1u);
-    EXPECT_GT(ids[0], 0);
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ(CCResourceLoader::GetDownloadCount(), 0u);
     server.setPicture("flaky.png", pngOf(8, 8));
+    ASSERT_TRUE(runPastRetryPause());
+    EXPECT_GT(request("flaky.png", 8, 8, sprite.get(), 2), 0);
     ASSERT_TRUE(runUntilDelivered(2));
     EXPECT_TRUE(delivered[1].ok);
     EXPECT_EQ(delivered[1].index, 2);

@@ -155,6 +155,12 @@ bool ImageFixture::runUntilIdle() {
     });
 }
 
+bool ImageFixture::runPastRetryPause() {
+    stage::Director* director = stage::Director::getInstance();
+    const double until = director->getAppTime() + CCResourceLoader::kRetryPause;
+    return runUntil([director, until] { return director->getAppTime() >= until; });
+}
+
 void ImageFixture::settle() {
     for (int i = 0; i < 3 * kFramesPerTick; ++i) step();
 }

@@ -84,6 +84,8 @@ protected:
     bool runUntilIdle();
     // Runs a number of HTTP ticks more, for answers that must not come.
     void settle();
+    // Runs until the pause after a failed download is over.
+    bool runPastRetryPause();
     unsigned frame() const;
 
     // Replaces the running scene with a new one and lets the change take effect.
