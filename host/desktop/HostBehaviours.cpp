@@ -12,6 +12,7 @@
 #include "Classes/platform/InProcessHostBridge.h"
 #include "engine/director/Director.h"
 #include "engine/io/Image.h"
+#include "engine/director/GLView.h"
 #include "engine/render/Canvas.h"
 
 namespace desktop {
@@ -21,7 +22,35 @@ namespace {
 using Args = HostBridge::Args;
 
 constexpr double kNoticeSeconds = 3.0;
-constexpr float kPanelHeight = 150;  // frame pixels at 640 wide, scaled with the frame
+// The "now playing" card, in frame pixels at 640 wide (scaled with the frame): a
+// mini player standing on the app's bottom bar, clear of the menu button below it, the
+// top bars and the carousel above.
+constexpr double kCardHeight = 132;
+constexpr double kCardMargin = 10;
+constexpr double kBottomBarHeight = 120;
+constexpr double kCloseSize = 56;
+
+struct Box {
+    double x, y, w, h;
+    bool contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+// `height` is the frame's height at 640 wide.
+Box playerCard(double height) {
+    return {kCardMargin, height - kBottomBarHeight - kCardMargin - kCardHeight, 640 - 2 * kCardMargin, kCardHeight};
+}
+
+Box playerClose(double height) {
+    const Box card = playerCard(height);
+    return {card.x + card.w - kCloseSize, card.y, kCloseSize, kCloseSize};
+}
+
+// What the player was asked to play, in the app's language.
+std::string linkTypeName(const std::string& linkType) {
+    if (linkType == "channel") return "直播頻道";
+    if (linkType == "vod") return "隨選影片";
+    return linkType;
+}
 
 HostValue none(const Args&) { return HostValue(); }
 
@@ -194,8 +223,9 @@ void HostBehaviours::closePlayer() {
 }
 
 bool HostBehaviours::isOnPlayerClose(float x, float y) const {
-    // The close control is the panel's top-right corner, in frame pixels at 640 wide.
-    return player_.shown && player_.visible && x > 560 && y < 60;
+    const stage::Size frame = stage::GLView::getInstance()->getFrameSize();
+    if (!player_.shown || !player_.visible || frame.width <= 0) return false;
+    return playerClose(frame.height * 640.0 / frame.width).contains(x, y);
 }
 
 void HostBehaviours::drawOverlays(stage::Canvas& canvas, double appTime) const {
@@ -216,15 +246,29 @@ void HostBehaviours::drawOverlays(stage::Canvas& canvas, double appTime) const {
              web_.rect.size.width * sx - 20, 20);
     }
     if (player_.shown && player_.visible) {
-        panel(cr, 10, 10, 620, kPanelHeight, 0.92);
+        const Box card = playerCard(hh);
+        panel(cr, card.x, card.y, card.w, card.h, 0.96);
+        // The picture's place: a 16:9 screen with a play mark.
+        const double sh = card.h - 28, sw = sh * 16 / 9, sx = card.x + 14, sy = card.y + 14;
+        cairo_rectangle(cr, sx, sy, sw, sh);
+        cairo_set_source_rgb(cr, 0.02, 0.02, 0.06);
+        cairo_fill(cr);
+        cairo_move_to(cr, sx + sw / 2 - 12, sy + sh / 2 - 16);
+        cairo_line_to(cr, sx + sw / 2 + 16, sy + sh / 2);
+        cairo_line_to(cr, sx + sw / 2 - 12, sy + sh / 2 + 16);
+        cairo_close_path(cr);
         cairo_set_source_rgb(cr, 1.0, 0.42, 0.36);
-        text(cr, "▶ 播放中 Now playing (" + player_.linkType + ")", 30, 22, 520, 24, true);
+        cairo_fill(cr);
+        const double tx = sx + sw + 18, tw = card.x + card.w - kCloseSize - tx;
+        cairo_set_source_rgb(cr, 1.0, 0.42, 0.36);
+        text(cr, "播放中 · " + linkTypeName(player_.linkType), tx, card.y + 16, tw, 18, true);
         cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
-        text(cr, player_.name, 30, 60, 580, 30, true);
-        cairo_set_source_rgb(cr, 0.7, 0.72, 0.82);
-        text(cr, player_.url, 30, 106, 580, 18);
+        text(cr, player_.name, tx, card.y + 44, card.x + card.w - 16 - tx, 32, true);
+        cairo_set_source_rgb(cr, 0.62, 0.64, 0.76);
+        text(cr, player_.url, tx, card.y + 94, card.x + card.w - 16 - tx, 15);
+        const Box close = playerClose(hh);
         cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
-        text(cr, "✕", 585, 18, 40, 28, true);
+        text(cr, "✕", close.x + 16, close.y + 12, close.w - 16, 26, true);
     }
     if (!notice_.text.empty() && appTime < notice_.until) {
         panel(cr, 60, hh - 220, 520, 70, 0.9);

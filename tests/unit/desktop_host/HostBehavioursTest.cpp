@@ -1,4 +1,5 @@
-// The desktop host's answers to host methods: GIF conversion, alerts, the device token.
+// The desktop host's answers to host methods: GIF conversion, alerts, the device token,
+// the "now playing" card.
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include "Classes/platform/HostMethods.h"
 #include "Classes/platform/InProcessHostBridge.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/director/GLView.h"
 #include "engine/io/Image.h"
+#include "engine/render/Canvas.h"
 #include "host/desktop/HostBehaviours.h"
 
 namespace {
@@ -91,5 +94,48 @@ TEST(HostBehaviours, AlertAnswerReachesTheAlertsObserversAndTokenArrivesOnALater
     host.onFrame(1.0);
     EXPECT_EQ(natives, (std::vector<std::string>{"nativePushNotificationObtainDeviceToken:tok-123"}));
     HostBridge::setObserver(nullptr);
+    HostBridge::install(nullptr);
+}
+
+TEST(HostBehaviours, NowPlayingCardStandsOnTheBottomBarClearOfTheControls) {
+    stage::GLView::getInstance()->setFrameSize(640, 1136);
+    InProcessHostBridge& bridge = InProcessHostBridge::installNew();
+    desktop::HostBehaviours host;
+    host.install(bridge, Json::Value(Json::objectValue));
+    Json::Value record;
+    record["VideoName"] = "長青戲劇台";
+    record["Url"] = "http://127.0.0.1:1/media/live/ch000003/mobileSmil.m3u8";
+    record["LinkType"] = "channel";
+    HostBridge::current().callVoid(HostMethods::kPlayVideo, {record.toStyledString()});
+
+    const stage::Color4B ground(10, 20, 30, 255);
+    stage::Canvas canvas(640, 1136);
+    canvas.clear(ground);
+    host.drawOverlays(canvas, 0);
+    auto rowsTouched = [&](int from, int to) {
+        int touched = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < 640; x += 4) {
+                const stage::Color4B p = canvas.getPixel(x, y);
+                if (p.r != ground.r || p.g != ground.g || p.b != ground.b) {
+                    ++touched;
+                    break;
+                }
+            }
+        }
+        return touched;
+    };
+    // The top bars and the carousel stay clear, and so does the bottom bar with the menu
+    // button; the card fills the band just above that bar.
+    EXPECT_EQ(rowsTouched(0, 860), 0);
+    EXPECT_EQ(rowsTouched(1136 - 120, 1136), 0);
+    EXPECT_EQ(rowsTouched(880, 1000), 120);
+
+    // Its close control is its top-right corner.
+    EXPECT_TRUE(host.isOnPlayerClose(610, 895));
+    EXPECT_FALSE(host.isOnPlayerClose(600, 30)) << "not over the top bar's right button";
+    EXPECT_FALSE(host.isOnPlayerClose(300, 950));
+    host.closePlayer();
+    EXPECT_FALSE(host.isOnPlayerClose(610, 895));
     HostBridge::install(nullptr);
 }
