@@ -12,4 +12,7 @@ struct Account {
     std::string validtime;    // end of the service, "" when none
     bool verified = true;     // the e-mail link has been followed
     bool blocked = false;
+    // A result code that a correct sign-in answers in place of success ("0070001": the
+    // account is bound to a social-network sign-in; "0001006": the service fails), "" none.
+    std::string signInCode;
 };

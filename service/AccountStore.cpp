@@ -6,6 +6,7 @@
 #include "service/PasswordHash.h"
 
 const char* const AccountStore::kGuestCuid = "guest";
+const char* const AccountStore::kDeviceBoundAccount = "imei@vexo.tw";
 
 bool AccountStore::load(const Json::Value& file, const ServiceDay& day, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -20,6 +21,7 @@ bool AccountStore::load(const Json::Value& file, const ServiceDay& day, std::str
         if (CatalogJson::has(e, "validDays")) a.validtime = day.dateTime(CatalogJson::integer(e, "validDays"), 23, 59, 59);
         a.verified = CatalogJson::boolean(e, "verified", true);
         a.blocked = CatalogJson::boolean(e, "blocked", false);
+        a.signInCode = CatalogJson::text(e, "signInCode");
         if (a.account.empty() || a.cuid.empty() || a.passwordHash.rfind("$argon2", 0) != 0) {
             error = "accounts.json: every account needs \"account\", \"cuid\" and a \"passwordHash\" made with "
                     "--hash-password" + (a.account.empty() ? std::string() : " (" + a.account + ")");
@@ -46,7 +48,8 @@ AccountStore::Result AccountStore::signIn(const std::string& account, const std:
         return r;
     }
     if (account.empty()) return failure("0071001", "Account not found");
-    if (password.empty()) return failure("0001004", "Password missing");
+    // A password of blanks only is no password.
+    if (password.find_first_not_of(" \t") == std::string::npos) return failure("0001004", "Password missing");
 
     std::unique_lock<std::mutex> lock(mutex_);
     const auto it = accounts_.find(account);
@@ -71,6 +74,8 @@ AccountStore::Result AccountStore::signIn(const std::string& account, const std:
     after.failures = 0;
     if (candidate.blocked) return failure("0071004", "Account blocked");
     if (!candidate.verified) return failure("0071003", "Account not verified");
+    if (candidate.signInCode == "0070001") return failure("0070001", "Account bound to a social-network sign-in");
+    if (!candidate.signInCode.empty()) return failure("0001006", "Unknown error");
     Result r = failure("0000000", "Success");
     r.account = candidate;
     return r;
@@ -79,6 +84,8 @@ AccountStore::Result AccountStore::signIn(const std::string& account, const std:
 AccountStore::Result AccountStore::create(const std::string& account, const std::string& password) {
     if (!isEmail(account)) return failure("0051001", "Account is not an e-mail address");
     if (!isPassword(password)) return failure("0001005", "Password must be 4 to 20 visible ASCII characters");
+    // The demo's stand-in for a phone that already has an account of its own.
+    if (account == kDeviceBoundAccount) return failure("0051002", "This device already has an account");
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (accounts_.count(account)) return failure("0051003", "Account exists");

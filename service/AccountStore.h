@@ -22,6 +22,8 @@ public:
     };
 
     static const char* const kGuestCuid;
+    // Registering this account answers that the device already has one.
+    static const char* const kDeviceBoundAccount;
 
     bool load(const Json::Value& file, const ServiceDay& day, std::string& error);
 

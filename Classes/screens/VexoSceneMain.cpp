@@ -8,6 +8,7 @@
 #include "Classes/screens/PopUpBox.h"
 #include "Classes/screens/PushAction.h"
 #include "Classes/screens/VexoNewLiveScene.h"
+#include "Classes/screens/VexoScenePersonalConfig.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/JsonUtil.h"
 #include "Classes/data/SettingsKeys.h"
@@ -474,6 +475,7 @@ void VexoSceneMain::setStationTableTouch(bool on) {
 SceneBase* VexoSceneMain::createContentView(ContentView kind) {
     switch (kind) {
         case ContentView::Live: return VexoNewLiveScene::create();
+        case ContentView::PersonalConfig: return VexoScenePersonalConfig::create();
         // The views of the other areas join here as they are built.
         default: return nullptr;
     }

@@ -91,8 +91,13 @@ ScriptResult runScript(std::istream& script, Simulator& sim) {
             int steps = w.size() == 7 ? static_cast<int>(n[5]) : 10;
             sim.drag(stage::Point(float(n[0]), float(n[1])), stage::Point(float(n[2]), float(n[3])), seconds, steps);
         } else if (cmd == "key") {
-            if (w.size() != 2 || (w[1] != "back" && w[1] != "menu")) return fail("expected: key back|menu");
-            sim.key(w[1] == "back");
+            if (w.size() != 2 || (w[1] != "back" && w[1] != "menu" && w[1] != "backspace"))
+                return fail("expected: key back|menu|backspace");
+            if (w[1] == "backspace") {
+                if (!sim.backspace(error)) return fail(error);
+            } else {
+                sim.key(w[1] == "back");
+            }
         } else if (cmd == "type") {
             if (!sim.type(restOf(raw, "type"), error)) return fail(error);
         } else if (cmd == "push") {

@@ -105,6 +105,17 @@ bool Simulator::type(const std::string& text, std::string& error) {
     return true;
 }
 
+bool Simulator::backspace(std::string& error) {
+    stage::EditBox* box = stage::EditBox::getFocused();
+    if (!box) {
+        error = "no edit box has the focus";
+        return false;
+    }
+    box->deleteBackward();
+    step();
+    return true;
+}
+
 void Simulator::push(const std::string& text) {
     auto& settings = stage::UserDefault::getInstance();
     settings.setStringForKey("pushact", text);

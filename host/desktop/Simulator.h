@@ -43,6 +43,8 @@ public:
     void drag(stage::Point from, stage::Point to, double seconds, int steps);
     void key(bool back);
     bool type(const std::string& text, std::string& error);
+    // The backspace key in the edit box that has the focus.
+    bool backspace(std::string& error);
     void push(const std::string& text);
     bool alertAnswer(int index, std::string& error);
     bool shot(const std::string& path, std::string& error);

@@ -42,9 +42,13 @@ int freeLoopbackPort() {
 }
 
 bool DemoServiceProcess::start(const std::string& logFile, const std::vector<std::string>& faults,
-                               std::string& error, int port) {
+                               std::string& error, int port, const std::string& catalog) {
     logFile_ = logFile;
     std::vector<std::string> args = {VEXO_DEMO_SERVICE_BIN, "--port", std::to_string(port), "--log", logFile};
+    if (!catalog.empty()) {
+        args.push_back("--catalog");
+        args.push_back(catalog);
+    }
     for (const std::string& fault : faults) {
         args.push_back("--fault");
         args.push_back(fault);

@@ -22,11 +22,11 @@ public:
     DemoServiceProcess(const DemoServiceProcess&) = delete;
     DemoServiceProcess& operator=(const DemoServiceProcess&) = delete;
 
-    // Starts the service with `--port PORT --log LOGFILE` (0: a free port) and one
-    // `--fault` per entry; true once it has said which port it listens on. `error` says
-    // why not.
+    // Starts the service with `--port PORT --log LOGFILE` (0: a free port), one `--fault`
+    // per entry and `--catalog CATALOG` when one is named; true once it has said which
+    // port it listens on. `error` says why not.
     bool start(const std::string& logFile, const std::vector<std::string>& faults, std::string& error,
-               int port = 0);
+               int port = 0, const std::string& catalog = "");
     void stop();
 
     int port() const { return port_; }

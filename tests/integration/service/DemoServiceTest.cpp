@@ -512,6 +512,10 @@ TEST_F(DemoService, SignInAnswersTheSettingsScreensResultCodes) {
         {"pending@vexo.tw", "pending1234", "0071003", "", ""},
         {"blocked@vexo.tw", "blocked1234", "0071004", "", ""},
         {"member@vexo.tw", "", "0001004", "", ""},
+        {"member@vexo.tw", "%20%20", "0001004", "", ""},
+        {"facebook@vexo.tw", "fbbind1234", "0070001", "", ""},
+        {"facebook@vexo.tw", "wrong1234", "0071002", "", ""},
+        {"broken@vexo.tw", "broken1234", "0001006", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.account) + " / " + c.password);
@@ -558,6 +562,7 @@ TEST(DemoServiceAccounts, RegistrationForgottenPasswordAndLockout) {
     EXPECT_EQ(create("new@vexo.tw", "has%20space"), "0001005");
     EXPECT_EQ(create("new@vexo.tw", "%E5%AF%86%E7%A2%BC%E5%AF%86%E7%A2%BC"), "0001005");
     EXPECT_EQ(create("member@vexo.tw", "abc12345"), "0051003");
+    EXPECT_EQ(create("imei@vexo.tw", "abc12345"), "0051002");
     EXPECT_EQ(create("new@vexo.tw", "abc12345"), "0000000");
     EXPECT_EQ(create("new@vexo.tw", "abc12345"), "0051003");
     EXPECT_EQ(login("new@vexo.tw", "abc12345"), "0071003") << "a new account waits for its e-mail link";

@@ -1,0 +1,220 @@
+#include "integration/i1/MemberSession.h"
+
+#include <httplib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Classes/data/SettingsKeys.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "integration/sim/SimSupport.h"
+
+namespace membertest {
+
+std::vector<Json::Value> all(const Json::Value& node) {
+    std::vector<Json::Value> out;
+    simtest::collect(node.isMember("root") ? node["root"] : node, out);
+    return out;
+}
+
+std::vector<Json::Value> ofClass(const Json::Value& node, const std::string& cls) {
+    std::vector<Json::Value> out;
+    for (const Json::Value& n : all(node))
+        if (n["class"] == cls) out.push_back(n);
+    return out;
+}
+
+Json::Value firstOf(const Json::Value& node, const std::string& cls) {
+    for (const Json::Value& n : all(node))
+        if (n["class"] == cls) return n;
+    return Json::Value();
+}
+
+Json::Value withImage(const Json::Value& node, const std::string& cls, const std::string& image) {
+    for (const Json::Value& n : all(node))
+        if (n["class"] == cls && n["image"] == image) return n;
+    return Json::Value();
+}
+
+std::vector<std::string> shownTexts(const Json::Value& node) {
+    std::vector<std::string> out;
+    for (const Json::Value& n : all(node))
+        if (n["class"] == "Label" && shown(n) && n["text"].isString() && !n["text"].asString().empty())
+            out.push_back(n["text"].asString());
+    return out;
+}
+
+bool hasShownText(const Json::Value& node, const std::string& text) {
+    for (const std::string& t : shownTexts(node))
+        if (t == text) return true;
+    return false;
+}
+
+bool shown(const Json::Value& node) { return node.isObject() && node["visible"].asBool(); }
+
+Point centreOf(const Json::Value& node) {
+    return {node["x"].asDouble() + node["w"].asDouble() / 2, node["y"].asDouble() + node["h"].asDouble() / 2};
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json::Value parse(const std::string& text) {
+    Json::Value out;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::istringstream stream(text);
+    Json::parseFromStream(builder, stream, &out, &errors);
+    return out;
+}
+
+// -- Fixture --------------------------------------------------------------------------------
+
+void MemberScreensTest::SetUp() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir = simtest::buildDir() + "/i1/" + info->test_suite_name() + "." + info->name();
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+    hostLog = dir + "/host.jsonl";
+}
+
+void MemberScreensTest::startService(const std::vector<std::string>& faults, const std::string& catalog) {
+    std::string error;
+    std::vector<std::string> options = faults;
+    ASSERT_TRUE(service.start(dir + "/service.log", options, error, 0, catalog)) << error;
+}
+
+bool MemberScreensTest::admin(const std::string& target) {
+    httplib::Client client("127.0.0.1", service.port());
+    const auto answer = client.Post(target.c_str(), "", "application/x-www-form-urlencoded");
+    return answer && answer->status == 200;
+}
+
+std::vector<std::string> MemberScreensTest::requests() {
+    std::vector<std::string> out;
+    for (const std::string& line : service.logLines()) {
+        std::istringstream in(line);
+        std::string method, target;
+        in >> method >> target;
+        out.push_back(target);
+    }
+    return out;
+}
+
+std::vector<std::string> MemberScreensTest::requestsTo(const std::string& path) {
+    std::vector<std::string> out;
+    for (const std::string& target : requests())
+        if (target.substr(0, target.find('?')) == path) out.push_back(target);
+    return out;
+}
+
+void MemberScreensTest::seedSettings(const std::map<std::string, std::string>& values) {
+    stage::FileUtils::getInstance().setWritablePath(dir + "/writable");
+    stage::UserDefault& store = stage::UserDefault::getInstance();
+    store.reload();
+    for (const auto& [key, value] : values) store.setStringForKey(key.c_str(), value);
+    store.flush();
+    store.purge();
+}
+
+std::string MemberScreensTest::storedValue(const std::string& key, const std::string& absent) {
+    stage::FileUtils::getInstance().setWritablePath(dir + "/writable");
+    stage::UserDefault& store = stage::UserDefault::getInstance();
+    store.reload();
+    const std::string value = store.getStringForKey(key.c_str(), absent);
+    store.purge();
+    return value;
+}
+
+std::string MemberScreensTest::storeText() { return slurp(dir + "/writable/UserDefault.txt"); }
+
+std::vector<std::string> MemberScreensTest::simArgs() {
+    std::string text = slurp(simtest::sourceDir() + "/config/demo.json");
+    const std::string from = "127.0.0.1:8750";
+    const std::string to = "127.0.0.1:" + std::to_string(service.port());
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    const std::string settings = dir + "/settings.json";
+    std::ofstream(settings) << text;
+    return {"--config", settings, "--device", simtest::sourceDir() + "/config/device.json",
+            "--writable", dir + "/writable", "--host-log", hostLog};
+}
+
+void MemberScreensTest::start(const std::string& before) {
+    seedSettings({{SettingsKeys::kVexoLiveFirstEnter, SettingsKeys::kFirstEnterDone},
+                  {SettingsKeys::kVexoStationFirstEnter, SettingsKeys::kFirstEnterDone}});
+    std::string error;
+    ASSERT_TRUE(sim.start(simArgs(), dir, error)) << error;
+    if (!before.empty()) ASSERT_TRUE(sim.run(before));
+    ASSERT_TRUE(sim.advance(kStartBound, kStep, [&] { return sim.sceneClass() == "VexoSceneMain"; }));
+    ASSERT_EQ(sim.sceneClass(), "VexoSceneMain") << sim.output();
+    // The fade ends and the first view enters.
+    ASSERT_TRUE(sim.run("wait 1"));
+}
+
+bool MemberScreensTest::until(const std::function<bool()>& done, double bound) {
+    return sim.advance(bound, kStep, done) && done();
+}
+
+void MemberScreensTest::tap(const Point& p, double wait) {
+    char line[96];
+    std::snprintf(line, sizeof line, "tap %.1f %.1f\nwait %.2f", p.x, p.y, wait);
+    ASSERT_TRUE(sim.run(line));
+}
+
+void MemberScreensTest::tapNode(const Json::Value& node, double wait) {
+    ASSERT_TRUE(node.isObject()) << "no such node";
+    ASSERT_TRUE(shown(node)) << node["image"];
+    tap(centreOf(node), wait);
+}
+
+void MemberScreensTest::drag(const Point& from, const Point& to, double seconds, int steps) {
+    char line[160];
+    std::snprintf(line, sizeof line, "drag %.1f %.1f %.1f %.1f %.2f %d\nwait 0.5", from.x, from.y, to.x, to.y, seconds,
+                  steps);
+    ASSERT_TRUE(sim.run(line));
+}
+
+void MemberScreensTest::shot(const std::string& name) { ASSERT_TRUE(sim.run("shot " + dir + "/" + name + ".png")); }
+
+void MemberScreensTest::openArea(const std::string& icon) {
+    ASSERT_NO_FATAL_FAILURE(tapNode(withImage(sim.tree(), "ControlButton", "Circular frame_off base.png"), 0.8));
+    ASSERT_NO_FATAL_FAILURE(tapNode(withImage(sim.tree(), "ControlButton", icon), 0.1));
+    // The cross-fade to the new frame, then its view.
+    ASSERT_TRUE(sim.run("wait 1.2"));
+}
+
+void MemberScreensTest::openPersonal(const std::string& iconPicture) {
+    Json::Value button = withImage(sim.tree(), "ControlButton", iconPicture);
+    if (!shown(button)) {
+        // The collapsed unit opens the personal sub-menu first.
+        ASSERT_NO_FATAL_FAILURE(openArea("icon_4-off.png"));
+        button = withImage(sim.tree(), "ControlButton", iconPicture);
+    }
+    ASSERT_NO_FATAL_FAILURE(tapNode(button, 1.0));
+}
+
+Json::Value MemberScreensTest::view(const std::string& cls) { return firstOf(sim.tree(), cls); }
+
+std::vector<Json::Value> MemberScreensTest::hostCalls(const std::string& method) {
+    std::vector<Json::Value> out;
+    for (const Json::Value& line : startuptest::readJsonLines(hostLog))
+        if (line["method"] == method && line["dir"] == "to-host") out.push_back(line);
+    return out;
+}
+
+std::vector<Json::Value> MemberScreensTest::playRecords() {
+    std::vector<Json::Value> out;
+    for (const Json::Value& line : hostCalls("playVideo"))
+        if (line["args"].isArray() && !line["args"].empty() && line["args"][0].isString())
+            out.push_back(parse(line["args"][0].asString()));
+    return out;
+}
+
+}  // namespace membertest
