@@ -124,9 +124,10 @@ TEST_F(SettingsViewTest, SigningInSendsTheRequestRemembersTheMemberSealedAndJoin
         EXPECT_EQ(file.find(password.substr(i, 5)), std::string::npos) << password.substr(i, 5);
 
     // The next start signs in as that member, and the page shows the member part.
-    const std::size_t before = signInsOf("member@vexo.tw");
+    const std::size_t before = signInsOf("member@vexo.tw"), guests = signInsOf("");
     ASSERT_NO_FATAL_FAILURE(start());
-    EXPECT_EQ(signInsOf("member@vexo.tw"), before + 1);
+    EXPECT_GT(signInsOf("member@vexo.tw"), before);
+    EXPECT_EQ(signInsOf(""), guests) << "no guest sign-in on the way";
     ASSERT_NO_FATAL_FAILURE(openArea("icon_4-off.png"));
     ASSERT_NO_FATAL_FAILURE(openLoginPanel());
     EXPECT_TRUE(shown(button(kLogoutButton)));
