@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/ClipSource.h"
 #include "engine/render/LabelPainter.h"
+#include "engine/render/ScaledPictureCache.h"
 #include "engine/render/TextureSurface.h"
 
 namespace stage {
@@ -83,8 +84,9 @@ private:
 
 class Renderer::Frame {
 public:
-    Frame(cairo_t* cr, const AffineTransform& device, const Rect& clip, LabelPainter& labels, Stats& stats)
-        : cr_(cr), device_(device), clip_(clip), labels_(labels), stats_(stats) {}
+    Frame(cairo_t* cr, const AffineTransform& device, const Rect& clip, LabelPainter& labels,
+          ScaledPictureCache& scaled, Stats& stats)
+        : cr_(cr), device_(device), clip_(clip), labels_(labels), scaled_(scaled), stats_(stats) {}
 
     void drawScene(Node* scene) {
         if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
@@ -210,11 +212,14 @@ private:
         if (opacity == 0 || size.width <= 0 || size.height <= 0 || !place(world, m)) return;
         const Rect dest(0, 0, size.width, size.height);
         if (!onCanvas(m, dest)) return;
-        TextureSurface* texture = TextureSurface::of(sprite->getTexture(), &stats_.texturesConverted);
+        std::shared_ptr<TextureSurface> texture =
+            TextureSurface::sharedOf(sprite->getTexture(), &stats_.texturesConverted);
         if (!texture) return;
         const Rect& rect = sprite->getTextureRect();
-        SourceView source(texture->tinted(sprite->getDisplayedColor()), rect);
-        drawPicture(source, rect, dest, m, opacity / 255.0, sprite->isFlipX(), sprite->isFlipY());
+        const Color3B tint = sprite->getDisplayedColor();
+        SourceView source(texture->tinted(tint), rect);
+        drawPicture(Picture{texture, tint, source}, rect, dest, m, opacity / 255.0, sprite->isFlipX(),
+                    sprite->isFlipY());
         ++stats_.nodesDrawn;
     }
 
@@ -224,9 +229,10 @@ private:
         cairo_matrix_t m;
         if (opacity == 0 || size.width <= 0 || size.height <= 0 || !place(world, m)) return;
         if (!onCanvas(m, Rect(0, 0, size.width, size.height))) return;
-        TextureSurface* texture = TextureSurface::of(nine->getTexture(), &stats_.texturesConverted);
+        std::shared_ptr<TextureSurface> texture = TextureSurface::sharedOf(nine->getTexture(), &stats_.texturesConverted);
         if (!texture) return;
-        cairo_surface_t* surface = texture->tinted(nine->getDisplayedColor());
+        const Color3B tint = nine->getDisplayedColor();
+        cairo_surface_t* surface = texture->tinted(tint);
         // Patches meet edge to edge: without antialiasing their shared edges cover each
         // pixel exactly once, where smoothing would leave faint seams. Turned pictures
         // keep smooth edges. Each patch samples only its own pixels, so a stretched
@@ -235,40 +241,72 @@ private:
         if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         for (const Scale9Sprite::Patch& patch : nine->getPatches()) {
             SourceView source(surface, patch.source);
-            drawPicture(source, patch.source, patch.dest, m, opacity / 255.0, false, false);
+            drawPicture(Picture{texture, tint, source}, patch.source, patch.dest, m, opacity / 255.0, false, false);
         }
         if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
         ++stats_.nodesDrawn;
     }
 
+    // What a picture is drawn from: the texture's surface, the tint it is drawn in, and
+    // the part of the tinted surface that is sampled.
+    struct Picture {
+        const std::shared_ptr<TextureSurface>& texture;
+        Color3B tint;
+        const SourceView& source;
+    };
+
     // `src` of the texture (points, y down) into `dest` of the node (points, y up).
-    void drawPicture(const SourceView& source, const Rect& src, const Rect& dest, const cairo_matrix_t& m,
-                     double alpha, bool flipX, bool flipY) {
+    void drawPicture(const Picture& picture, const Rect& src, const Rect& dest, const cairo_matrix_t& m, double alpha,
+                     bool flipX, bool flipY) {
         if (src.size.width <= 0 || src.size.height <= 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
-        const double fx = dest.size.width / src.size.width, fy = dest.size.height / src.size.height;
-        // Source pixels relative to the source rectangle's corner, to node points.
-        cairo_matrix_t picture;
-        cairo_matrix_init(&picture, flipX ? -fx : fx, 0, 0, flipY ? fy : -fy, flipX ? dest.getMaxX() : dest.getMinX(),
-                          flipY ? dest.getMinY() : dest.getMaxY());
-        cairo_matrix_t full;
-        cairo_matrix_multiply(&full, &picture, &m);
-        cairo_set_matrix(cr_, &full);
-        const double sx = src.origin.x - source.origin().x, sy = src.origin.y - source.origin().y;
-        cairo_set_source_surface(cr_, source.surface(), -sx, -sy);
-        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        const cairo_matrix_t full = pictureMatrix(src.size, dest, m, flipX, flipY);
         // Bilinear sampling is several times cheaper than cairo's resampling filter and
-        // as good until a picture shrinks below half its size.
+        // as good until a picture shrinks below half its size. A picture drawn that small
+        // and straight is resampled once as it lands on the canvas and kept; each later
+        // frame copies it.
         const double shrink = std::min(std::hypot(full.xx, full.yx), std::hypot(full.xy, full.yy));
+        if (shrink < 0.5) {
+            int x = 0, y = 0;
+            const ScaledPictureCache::Request request{picture.texture, picture.tint, picture.source.surface(),
+                                                      picture.source.origin(), src, full};
+            if (cairo_surface_t* copy = scaled_.get(request, x, y)) {
+                cairo_identity_matrix(cr_);
+                cairo_set_source_surface(cr_, copy, x, y);
+                if (alpha >= 1) cairo_paint(cr_);
+                else cairo_paint_with_alpha(cr_, alpha);
+                return;
+            }
+        }
+        cairo_set_matrix(cr_, &full);
+        const double sx = src.origin.x - picture.source.origin().x, sy = src.origin.y - picture.source.origin().y;
+        cairo_set_source_surface(cr_, picture.source.surface(), -sx, -sy);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(cairo_get_source(cr_), shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
         cairo_rectangle(cr_, 0, 0, src.size.width, src.size.height);
         if (alpha >= 1) {
+            // An opaque picture replaces what is under it: no blending to do.
+            if (picture.texture->isOpaque()) cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
             cairo_fill(cr_);
+            cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         } else {
             cairo_save(cr_);
             cairo_clip(cr_);
             cairo_paint_with_alpha(cr_, alpha);
             cairo_restore(cr_);
         }
+    }
+
+    // Pixels of a picture of `size` (relative to its corner, y down) to the canvas, for
+    // `dest` of the node placed by `m`.
+    static cairo_matrix_t pictureMatrix(const Size& size, const Rect& dest, const cairo_matrix_t& m, bool flipX,
+                                        bool flipY) {
+        const double fx = dest.size.width / size.width, fy = dest.size.height / size.height;
+        cairo_matrix_t picture;
+        cairo_matrix_init(&picture, flipX ? -fx : fx, 0, 0, flipY ? fy : -fy, flipX ? dest.getMaxX() : dest.getMinX(),
+                          flipY ? dest.getMinY() : dest.getMaxY());
+        cairo_matrix_t full;
+        cairo_matrix_multiply(&full, &picture, &m);
+        return full;
     }
 
     void drawLabel(Label* label, const AffineTransform& world) {
@@ -291,6 +329,7 @@ private:
     const AffineTransform device_;
     Rect clip_;  // canvas pixels, y down
     LabelPainter& labels_;
+    ScaledPictureCache& scaled_;
     Stats& stats_;
 };
 
@@ -304,7 +343,9 @@ void installMeasurerWith(std::shared_ptr<LabelPainter> painter) {
 
 }  // namespace
 
-Renderer::Renderer() : labels_(std::make_shared<LabelPainter>()) { installMeasurerWith(labels_); }
+Renderer::Renderer() : labels_(std::make_shared<LabelPainter>()), scaled_(std::make_unique<ScaledPictureCache>()) {
+    installMeasurerWith(labels_);
+}
 
 Renderer::~Renderer() = default;
 
@@ -313,8 +354,12 @@ void Renderer::installTextMeasurer() { installMeasurerWith(std::make_shared<Labe
 Renderer::Stats Renderer::getStats() const {
     Stats stats = stats_;
     stats.labelLayouts = labels_->getLayoutsBuilt();
+    stats.scaledPictureBytes = scaled_->getBytes();
+    stats.scaledPicturesMade = scaled_->getCopiesMade();
     return stats;
 }
+
+void Renderer::setScaledPictureBudget(std::size_t bytes) { scaled_->setBudget(bytes); }
 
 bool Renderer::renderRunningScene(Canvas& canvas) {
     Director* director = Director::getInstance();
@@ -347,7 +392,7 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     if (!isEmpty(area)) {
         cairo_rectangle(cr, area.origin.x, area.origin.y, area.size.width, area.size.height);
         cairo_clip(cr);
-        Frame(cr, device, area, *labels_, stats_).drawScene(scene);
+        Frame(cr, device, area, *labels_, *scaled_, stats_).drawScene(scene);
     }
     cairo_destroy(cr);
     cairo_surface_flush(canvas.getSurface());

@@ -12,6 +12,7 @@
 // Creating a renderer installs the label measurer (installTextMeasurer), so labels made
 // afterwards have their real size. Main thread only.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ namespace stage {
 class GLView;
 class LabelPainter;
 class Node;
+class ScaledPictureCache;
 
 class Renderer {
 public:
@@ -31,6 +33,8 @@ public:
         unsigned nodesDrawn = 0;         // nodes that drew something in the last frame
         unsigned texturesConverted = 0;  // textures turned into drawing surfaces
         unsigned labelLayouts = 0;       // label layouts made by this renderer's painter
+        std::size_t scaledPictureBytes = 0;  // shrunk picture copies kept now
+        unsigned scaledPicturesMade = 0;     // shrunk picture copies made so far
     };
 
     Renderer();
@@ -58,12 +62,15 @@ public:
     const Color4B& getClearColor() const { return clearColor_; }
 
     Stats getStats() const;
+    // Bytes of shrunk picture copies this renderer may keep (24 MB by default).
+    void setScaledPictureBudget(std::size_t bytes);
 
 private:
     class Frame;
 
     // Shared with the label measurer this renderer installed.
     std::shared_ptr<LabelPainter> labels_;
+    std::unique_ptr<ScaledPictureCache> scaled_;
     Color4B clearColor_{0, 0, 0, 255};
     Stats stats_;
     Canvas own_;

@@ -24,8 +24,12 @@ inline std::uint32_t mul(std::uint32_t c, std::uint32_t f) { return (c * f + 127
 }  // namespace
 
 TextureSurface* TextureSurface::of(Texture2D* texture, unsigned* converted) {
+    return sharedOf(texture, converted).get();
+}
+
+std::shared_ptr<TextureSurface> TextureSurface::sharedOf(Texture2D* texture, unsigned* converted) {
     if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) return nullptr;
-    if (auto cached = texture->getRendererCache()) return static_cast<TextureSurface*>(cached.get());
+    if (auto cached = texture->getRendererCache()) return std::static_pointer_cast<TextureSurface>(cached);
 
     const int w = texture->getWidth(), h = texture->getHeight();
     const auto& pixels = texture->getPixels();
@@ -34,23 +38,42 @@ TextureSurface* TextureSurface::of(Texture2D* texture, unsigned* converted) {
     if (!s) return nullptr;
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
+    std::uint32_t allAlpha = 255;
     for (int y = 0; y < h; ++y) {
         const unsigned char* in = pixels.data() + std::size_t(y) * w * 4;
         auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
         for (int x = 0; x < w; ++x, in += 4) {
             std::uint32_t a = in[3];
+            allAlpha &= a;
             out[x] = (a << 24) | (mul(in[0], a) << 16) | (mul(in[1], a) << 8) | mul(in[2], a);
         }
     }
     cairo_surface_mark_dirty(s);
-    auto entry = std::shared_ptr<TextureSurface>(new TextureSurface(s));
-    TextureSurface* raw = entry.get();
-    texture->setRendererCache(std::move(entry));
+    auto entry = std::shared_ptr<TextureSurface>(new TextureSurface(s, allAlpha == 255));
+    texture->setRendererCache(entry);
     if (converted) ++*converted;
-    return raw;
+    return entry;
+}
+
+cairo_surface_t* TextureSurface::findScaled(const ScaledKey& key) const {
+    auto it = scaled_.find(key);
+    return it == scaled_.end() ? nullptr : it->second;
+}
+
+void TextureSurface::keepScaled(const ScaledKey& key, cairo_surface_t* copy) {
+    dropScaled(key);
+    scaled_[key] = copy;
+}
+
+void TextureSurface::dropScaled(const ScaledKey& key) {
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) return;
+    cairo_surface_destroy(it->second);
+    scaled_.erase(it);
 }
 
 TextureSurface::~TextureSurface() {
+    for (auto& entry : scaled_) cairo_surface_destroy(entry.second);
     if (tinted_) cairo_surface_destroy(tinted_);
     if (surface_) cairo_surface_destroy(surface_);
 }

@@ -1,11 +1,17 @@
 #pragma once
 // The drawing surface of a texture: its straight RGBA pixels converted once into a
 // premultiplied surface, kept in the texture's renderer-cache slot (the texture drops it
-// whenever its pixels change). One tinted copy, for the last tint asked, is kept beside it.
+// whenever its pixels change). One tinted copy, for the last tint asked, is kept beside
+// it, and the shrunk copies that a ScaledPictureCache made of it.
 
 #include <cairo.h>
 
+#include <map>
+#include <memory>
+#include <tuple>
+
 #include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 
 namespace stage {
 
@@ -16,6 +22,8 @@ public:
     // The surface of `texture`, made on first use; null for an empty texture. `converted`
     // is incremented when a conversion happened.
     static TextureSurface* of(Texture2D* texture, unsigned* converted = nullptr);
+    // The same, shared: a holder of the result can tell when the texture has let it go.
+    static std::shared_ptr<TextureSurface> sharedOf(Texture2D* texture, unsigned* converted = nullptr);
 
     ~TextureSurface();
     TextureSurface(const TextureSurface&) = delete;
@@ -24,11 +32,35 @@ public:
     cairo_surface_t* surface() const { return surface_; }
     // The pixels multiplied by `tint`; the plain surface for white.
     cairo_surface_t* tinted(const Color3B& tint);
+    // Every pixel is fully opaque: the picture may replace what lies under it.
+    bool isOpaque() const { return opaque_; }
+
+    // A shrunk copy of part of the (tinted) surface as it lands on the canvas: drawn with
+    // scale (scaleX, scaleY) and its corner `phase` pixels past the pixel grid.
+    struct ScaledKey {
+        Color3B tint;
+        Rect source;
+        float scaleX = 0, scaleY = 0;
+        Point phase;
+        bool operator<(const ScaledKey& o) const {
+            return std::make_tuple(tint.r, tint.g, tint.b, source.origin.x, source.origin.y, source.size.width,
+                                   source.size.height, scaleX, scaleY, phase.x, phase.y) <
+                   std::make_tuple(o.tint.r, o.tint.g, o.tint.b, o.source.origin.x, o.source.origin.y,
+                                   o.source.size.width, o.source.size.height, o.scaleX, o.scaleY, o.phase.x,
+                                   o.phase.y);
+        }
+    };
+    cairo_surface_t* findScaled(const ScaledKey& key) const;
+    // Takes over `copy`'s reference.
+    void keepScaled(const ScaledKey& key, cairo_surface_t* copy);
+    void dropScaled(const ScaledKey& key);
 
 private:
-    explicit TextureSurface(cairo_surface_t* surface) : surface_(surface) {}
+    TextureSurface(cairo_surface_t* surface, bool opaque) : surface_(surface), opaque_(opaque) {}
 
     cairo_surface_t* surface_ = nullptr;
+    bool opaque_ = false;
+    std::map<ScaledKey, cairo_surface_t*> scaled_;
     cairo_surface_t* tinted_ = nullptr;
     Color3B tint_;
 };
