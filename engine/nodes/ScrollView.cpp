@@ -243,9 +243,34 @@ void ScrollView::glideStep(float dt) {
     moveContainer(offset);
 }
 
+namespace {
+
+// The step of `step` from `anchor` nearest to `value` that lies in [lo, hi].
+float snapAxis(float value, float anchor, float lo, float hi, float step) {
+    if (lo > hi) return value;  // content smaller than the view: already against its edge
+    float snapped = anchor + std::round((value - anchor) / step) * step;
+    const float slack = step * 1e-4f;
+    while (snapped < lo - slack) snapped += step;
+    while (snapped > hi + slack) snapped -= step;
+    return std::clamp(snapped, lo, hi);
+}
+
+}  // namespace
+
+Point ScrollView::restingOffset(const Point& offset) const {
+    Point target = clampOffset(offset);
+    if (snapInterval_ <= 0) return target;
+    Point lo = minContainerOffset(), hi = maxContainerOffset();
+    // Steps run from the content's left edge (offset x 0) and its top edge (offset y at
+    // the minimum), the edges a strip and a list are read from.
+    if (direction_ != Direction::Vertical) target.x = snapAxis(target.x, hi.x, lo.x, hi.x, snapInterval_);
+    if (direction_ != Direction::Horizontal) target.y = snapAxis(target.y, lo.y, lo.y, hi.y, snapInterval_);
+    return target;
+}
+
 void ScrollView::relocate() {
     Point offset = getContentOffset();
-    Point target = clampOffset(offset);
+    Point target = restingOffset(offset);
     if (nearlyEqual(target.x, offset.x) && nearlyEqual(target.y, offset.y)) {
         if (target != offset) moveContainer(target);
         return;
@@ -268,6 +293,7 @@ Point ScrollView::maskToDirection(const Point& delta) const {
 bool ScrollView::onTouchBegan(Touch* touch) {
     if (!touch || touchId_ != -1 || !isRunning() || !isVisibleInTree() || !container_) return false;
     if (!getViewRect().containsPoint(touch->getLocation())) return false;
+    touchStoppedMotion_ = isScrolling();
     stopScrolling();
     touchId_ = touch->getID();
     dragging_ = true;
@@ -305,6 +331,8 @@ void ScrollView::endTouch(bool allowFling) {
     double since = Director::getInstance()->getAppTime() - lastMoveTime_;
     if (allowFling && touchMoved_ && since <= kFlingWindow && velocity_.length() >= kStopSpeed) {
         startDeceleration();
+    } else if (!touchMoved_ && !touchStoppedMotion_ && !relocatesAfterTap_) {
+        velocity_ = Point();
     } else {
         velocity_ = Point();
         relocate();

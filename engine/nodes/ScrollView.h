@@ -86,6 +86,19 @@ public:
     Direction getDirection() const { return direction_; }
     void setBounceable(bool bounceable) { bounceable_ = bounceable; }
     bool isBounceable() const { return bounceable_; }
+    // Whether a tap (a touch that did not move) brings content resting beyond an edge back
+    // into range, as any release does by default. Off, only a drag or a fling does, so an
+    // offset set on purpose beyond an edge survives taps on the content; a tap that catches
+    // a running motion still lets the content settle.
+    void setRelocatesAfterTap(bool relocates) { relocatesAfterTap_ = relocates; }
+    bool relocatesAfterTap() const { return relocatesAfterTap_; }
+    // After a release the content comes to rest on whole steps of `interval` points from
+    // its top-left edge (rows of a list, cells of a strip), within range; 0 (the default)
+    // lets it rest anywhere.
+    void setSnapInterval(float interval) { snapInterval_ = interval; }
+    float getSnapInterval() const { return snapInterval_; }
+    // Where a release would leave content now at `offset`: in range, and on a snap step.
+    Point restingOffset(const Point& offset) const;
     // A touch taken by the view is down.
     bool isDragging() const { return dragging_; }
     // The current or last touch moved far enough to count as a drag rather than a tap;
@@ -143,12 +156,15 @@ private:
     DelegateLink<ScrollViewDelegate> delegate_;
     Direction direction_ = Direction::Both;
     bool bounceable_ = true;
+    bool relocatesAfterTap_ = true;
+    float snapInterval_ = 0;
     bool clipping_ = true;
     float minScale_ = 1.f, maxScale_ = 1.f;
 
     int touchId_ = -1;  // the touch being tracked, -1 none
     bool dragging_ = false;
     bool touchMoved_ = false;
+    bool touchStoppedMotion_ = false;  // the current touch caught the content moving
     Point touchStartWorld_;
     Point velocity_;          // points per 1/60 s, from the last move
     double lastMoveTime_ = 0;  // app time of the last move

@@ -111,6 +111,61 @@ TEST_F(ScrollViewTest, WithBounceOffsetsAreTakenAsGivenUntilARelease) {
     expectPoint(v->getContentOffset(), Point(0, 0), "back to the edge after the release");
 }
 
+TEST_F(ScrollViewTest, WithoutRelocationOnTapsOnlyADragOrACaughtMotionBringsTheContentBack) {
+    ScrollView* v = addView({640, 1136}, {640, 3000});
+    v->setRelocatesAfterTap(false);
+    v->setContentOffset(Point(0, 300));
+    tap(Point(320, 500));
+    frames(30);
+    expectPoint(v->getContentOffset(), Point(0, 300), "a tap leaves the offset set on purpose");
+
+    // A drag is a scroll: the content goes back into range after it.
+    drag(Point(320, 500), Point(320, 540), 4, 20);
+    EXPECT_TRUE(v->isScrolling()) << "gliding back";
+    // A tap that catches the glide still lets the content settle in range.
+    tap(Point(320, 500));
+    EXPECT_TRUE(stepUntil([&] { return !v->isScrolling(); }));
+    expectPoint(v->getContentOffset(), Point(0, 0), "back at the edge");
+}
+
+TEST_F(ScrollViewTest, SnapIntervalRestsTheContentOnWholeStepsFromItsTopLeft) {
+    struct Case {
+        const char* name;
+        ScrollView::Direction direction;
+        Size view, content;
+        Point start, from, to;
+        Point rest;
+    } cases[] = {
+        // A list of 50-point rows read from the top: the top edge rests at offset -550.
+        {"list, dragged 70 up", ScrollView::Direction::Vertical, {200, 450}, {200, 1000}, {0, -550}, {100, 100},
+         {100, 170}, {0, -500}},
+        {"list, dragged 80 up", ScrollView::Direction::Vertical, {200, 450}, {200, 1000}, {0, -550}, {100, 100},
+         {100, 180}, {0, -450}},
+        {"list, pulled past its top", ScrollView::Direction::Vertical, {200, 450}, {200, 1000}, {0, -550}, {100, 300},
+         {100, 200}, {0, -550}},
+        // A strip of 50-point cells read from the left.
+        {"strip, dragged 130 left", ScrollView::Direction::Horizontal, {200, 100}, {400, 100}, {0, 0}, {150, 50},
+         {20, 50}, {-150, 0}},
+        {"strip, dragged to its far end", ScrollView::Direction::Horizontal, {200, 100}, {400, 100}, {-150, 0},
+         {150, 50}, {10, 50}, {-200, 0}},
+    };
+    for (const Case& c : cases) {
+        ScrollView* v = addView(c.view, c.content, c.direction);
+        v->setSnapInterval(50);
+        v->setContentOffset(c.start);
+        drag(c.from, c.to, 5, 20);
+        EXPECT_TRUE(stepUntil([&] { return !v->isScrolling(); })) << c.name;
+        expectPoint(v->getContentOffset(), c.rest, c.name);
+        v->removeFromParent();
+    }
+    // Without a step the content rests where it was let go.
+    ScrollView* free = addView({200, 450}, {200, 1000});
+    free->setContentOffset(Point(0, -550));
+    drag(Point(100, 100), Point(100, 170), 5, 20);
+    EXPECT_TRUE(stepUntil([&] { return !free->isScrolling(); }));
+    expectPoint(free->getContentOffset(), Point(0, -480), "no snapping by default");
+}
+
 TEST_F(ScrollViewTest, DragBeyondAnEdgeClampsOrBouncesBack) {
     struct Case {
         const char* name;
