@@ -55,8 +55,8 @@ std::string AlertMgr::buttonList(const std::vector<std::string>& buttons) {
 }
 
 void AlertMgr::OnClick(const std::string& name, std::int32_t buttonIndex) {
-    AlertResult* result = AlertResult::create(name, buttonIndex);
-    // Observers run at once and may drop their subscriptions meanwhile.
-    stage::RefPtr<AlertResult> keep(result);
-    stage::NotificationCenter::getInstance().postNotification(name, result);
+    // Observers run at once and may drop their subscriptions meanwhile; one that wants
+    // the result later retains it.
+    const stage::RefPtr<AlertResult> result = AlertResult::createOwned(name, buttonIndex);
+    stage::NotificationCenter::getInstance().postNotification(name, result.get());
 }

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 class AlertResult : public stage::Ref {
 public:
     // Autoreleased.
     static AlertResult* create(const std::string& name, std::int32_t buttonIndex);
+    // Held by the caller alone, for an answer that may come when no frame follows to
+    // drain the autorelease pool.
+    static stage::RefPtr<AlertResult> createOwned(const std::string& name, std::int32_t buttonIndex);
 
     const std::string& getName() const { return m_strName; }
     // As the host numbers its buttons.

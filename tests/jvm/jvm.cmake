@@ -61,3 +61,11 @@ add_test(NAME jvm_bridge_bare_host
 set_tests_properties(jvm_bridge jvm_bridge_bare_host PROPERTIES
   FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method|FAILED: "
   ENVIRONMENT "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR};VEXO_CONFIG=${CMAKE_SOURCE_DIR}/config/demo.json")
+if(VEXO_SANITIZE)
+  # The JVM is not instrumented: the runtime comes first, and the VM's own allocations are
+  # not leak-checked (nor its signal use taken over).
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+    OUTPUT_VARIABLE VEXO_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set_property(TEST jvm_bridge jvm_bridge_bare_host APPEND PROPERTY ENVIRONMENT
+    "LD_PRELOAD=${VEXO_ASAN_RUNTIME}" "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1")
+endif()
