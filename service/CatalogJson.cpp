@@ -1,11 +1,12 @@
 #include "service/CatalogJson.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "Classes/net/FUtils.h"
 
 namespace {
 
@@ -24,12 +25,8 @@ bool CatalogJson::readFile(const std::string& path, Json::Value& out, std::strin
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string body = text.str();
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string why;
-    if (!reader->parse(body.data(), body.data() + body.size(), &out, &why)) {
+    if (!FUtils::JSON::parseText(text.str(), out, &why)) {
         error = path + ": not valid JSON: " + why;
         return false;
     }

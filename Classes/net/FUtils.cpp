@@ -170,6 +170,7 @@ bool parseText(const std::string& text, Json::Value& root, std::string* error) {
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
     builder["failIfExtra"] = true;
+    builder["stackLimit"] = kMaxJsonDepth;
     std::string message;
     bool ok = false;
     try {
@@ -177,9 +178,10 @@ bool parseText(const std::string& text, Json::Value& root, std::string* error) {
         ok = reader->parse(text.data(), text.data() + text.size(), &root, &message);
     } catch (const std::exception& e) {
         // The reader throws, rather than reports, when nesting exceeds its stack limit.
-        message = e.what();
+        message = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep (" + e.what() + ")";
         ok = false;
     }
+    if (!ok && message.empty()) message = "not valid JSON";
     if (!ok) root = Json::Value();
     if (error != nullptr) *error = ok ? std::string() : message;
     return ok;

@@ -55,9 +55,13 @@ namespace JSON {
 // as it was and the result is false.
 bool parse(std::string& out, const std::string& key, const Json::Value& object);
 
-// Parses `text` as one JSON value (comments allowed, nothing but white space after it).
-// On failure, including nesting too deep to read, `root` becomes null and the result is
-// false; `error`, when given, receives the reader's message.
+// The deepest nesting of arrays and objects that parseText reads.
+constexpr int kMaxJsonDepth = 1000;
+
+// The one way every JSON text of the repository is read. Parses `text` as one JSON value
+// (comments allowed, nothing but white space after it). Never throws: on failure,
+// including nesting deeper than kMaxJsonDepth and a text that breaks off, `root` becomes
+// null and the result is false; `error`, when given, receives what is wrong.
 bool parseText(const std::string& text, Json::Value& root, std::string* error = nullptr);
 
 }  // namespace JSON

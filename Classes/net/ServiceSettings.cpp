@@ -61,7 +61,8 @@ bool ServiceSettings::parse(const std::string& text, const std::string& source, 
     Json::Value root;
     std::string why;
     if (!FUtils::JSON::parseText(text, root, &why) || !root.isObject()) {
-        error = "service settings file " + source + " is not a JSON object";
+        // The reader's reason says where a file breaks off or that it nests too deeply.
+        error = "service settings file " + source + " is not a JSON object" + (why.empty() ? "" : ": " + why);
         return false;
     }
     ServiceSettings read;

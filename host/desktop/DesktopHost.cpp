@@ -21,6 +21,7 @@
 #include "host/desktop/DeviceAnswers.h"
 #include "host/desktop/DeviceFile.h"
 #include "host/desktop/HostBehaviours.h"
+#include "host/desktop/HostLogLine.h"
 #include "host/desktop/LayoutPreview.h"
 #include "host/desktop/Simulator.h"
 #include "host/desktop/WindowHost.h"
@@ -39,29 +40,6 @@ struct DesktopHost::State {
 DesktopHost::DesktopHost() : state_(std::make_unique<State>()) {}
 DesktopHost::~DesktopHost() = default;
 
-namespace {
-
-bool readJsonObject(const std::string& path, Json::Value& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "device file " + path + " cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json::CharReaderBuilder builder;
-    std::string why;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string s = text.str();
-    if (!reader->parse(s.data(), s.data() + s.size(), &out, &why) || !out.isObject()) {
-        error = "device file " + path + " is not a JSON object" + (why.empty() ? "" : ": " + why);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool DesktopHost::configure(const SimOptions& options, std::string& error) {
     state_->options = options;
     if (!options.config.empty()) {
@@ -71,7 +49,7 @@ bool DesktopHost::configure(const SimOptions& options, std::string& error) {
         setenv(ServiceSettings::kEnvironmentVariable, options.config.c_str(), 1);
     }
     if (!options.device.empty()) {
-        if (!readJsonObject(options.device, state_->device, error)) return false;
+        if (!readDeviceFile(options.device, state_->device, error)) return false;
         if (!checkDeviceFile(state_->device, options.device, error)) return false;
     }
     if (!options.hostLog.empty()) {
@@ -86,9 +64,9 @@ bool DesktopHost::configure(const SimOptions& options, std::string& error) {
     state_->behaviours.install(bridge, state_->device);
     if (state_->hostLog.is_open()) {
         std::ofstream* log = &state_->hostLog;
-        HostBridge::setObserver([log](const HostCallRecord& record) {
-            Json::Value line = record.toJson();
-            line["t"] = stage::Director::getInstance()->getAppTime();
+        const bool showSecrets = options.showSecrets;
+        HostBridge::setObserver([log, showSecrets](const HostCallRecord& record) {
+            const Json::Value line = hostLogLine(record, stage::Director::getInstance()->getAppTime(), showSecrets);
             Json::StreamWriterBuilder builder;
             builder["indentation"] = "";
             *log << Json::writeString(builder, line) << "\n";

@@ -1,5 +1,10 @@
 #include "host/desktop/DeviceFile.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "Classes/net/FUtils.h"
+
 namespace desktop {
 
 namespace {
@@ -51,6 +56,30 @@ const char* typeName(const Json::Value& v) {
 }
 
 }  // namespace
+
+bool readDeviceFile(const std::string& path, Json::Value& device, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "device file " + path + " cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseDeviceFile(text.str(), path, device, error);
+}
+
+bool parseDeviceFile(const std::string& text, const std::string& path, Json::Value& device, std::string& error) {
+    std::string why;
+    if (!FUtils::JSON::parseText(text, device, &why)) {
+        error = "device file " + path + " is not a JSON object: " + why;
+        return false;
+    }
+    if (!device.isObject()) {
+        error = "device file " + path + " is not a JSON object";
+        return false;
+    }
+    return true;
+}
 
 bool checkDeviceFile(const Json::Value& device, const std::string& path, std::string& error) {
     if (!device.isObject()) {

@@ -8,6 +8,7 @@ namespace desktop {
 const char* simUsage() {
     return "usage: vexo-sim --config FILE [--device FILE] [--resources DIR] [--writable DIR]\n"
            "                [--script FILE|-] [--host-log FILE] [--frame WxH] [--window] [--shots DIR]\n"
+           "                [--show-secrets]\n"
            "       vexo-sim --layout FILE.xml [--script FILE|-] [--frame WxH] [--window]\n"
            "       vexo-sim --help\n"
            "\n"
@@ -16,7 +17,9 @@ const char* simUsage() {
            "  --resources DIR   resource root (default: the built-in Resources folder)\n"
            "  --writable DIR    the app's writable folder (default: a temporary folder, removed at exit)\n"
            "  --script FILE|-   commands to run, one a line; without one the app runs 5 s of app time\n"
-           "  --host-log FILE   one JSON line per call between the app and the host\n"
+           "  --host-log FILE   one JSON line per call between the app and the host; tokens and\n"
+           "                    passwords in it are masked\n"
+           "  --show-secrets    write tokens and passwords into the host log in clear (debugging only)\n"
            "  --frame WxH       frame size in pixels (default 640x1136)\n"
            "  --window          run in a window in real time (F12: screenshot, Esc: back, F1: menu)\n"
            "  --shots DIR       where F12 writes screenshots (default: the current folder)\n"
@@ -72,6 +75,8 @@ bool parseSimOptions(int argc, char** argv, SimOptions& out, std::string& error)
             out.frameHeight = h;
         } else if (arg == "--window") {
             out.window = true;
+        } else if (arg == "--show-secrets") {
+            out.showSecrets = true;
         } else {
             error = "unknown option " + arg;
             return false;

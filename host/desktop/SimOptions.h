@@ -17,6 +17,7 @@ struct SimOptions {
     int frameWidth = 640;
     int frameHeight = 1136;
     bool window = false;
+    bool showSecrets = false;  // --show-secrets: tokens and passwords in clear in the host log
     bool help = false;  // --help: print the usage and stop
 };
 

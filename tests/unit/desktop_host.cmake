@@ -4,3 +4,12 @@ vexo_test(test_desktop_host
           ${CMAKE_SOURCE_DIR}/host/desktop/HostBehaviours.cpp
   MODULES vexo_platform stage_render)
 target_link_libraries(test_desktop_host PRIVATE ${GIF_LIBRARY_FOR_TESTS})
+
+# What the desktop host and the demo service read and write: JSON files, the host log.
+vexo_test(test_host_files
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/desktop_host/JsonReadersTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/desktop_host/HostLogLineTest.cpp
+          ${CMAKE_SOURCE_DIR}/host/desktop/DeviceFile.cpp
+          ${CMAKE_SOURCE_DIR}/host/desktop/HostLogLine.cpp
+          ${CMAKE_SOURCE_DIR}/service/CatalogJson.cpp
+  MODULES vexo_netlayer vexo_platform stage_io)

@@ -23,6 +23,7 @@
 #include "Classes/data/UserInfo.h"
 #include "Classes/data/VideoItemClicked.h"
 #include "Classes/net/FClock.h"
+#include "Classes/net/FUtils.h"
 
 namespace {
 
@@ -82,12 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::time_t moment = 0;
     ServiceDate::toTime(text, moment);
 
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 200;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // The app's own reader, which turns nesting too deep into an error.
     Json::Value root;
-    std::string error;
-    if (!reader->parse(begin, begin + size, &root, &error)) return 0;
+    if (!FUtils::JSON::parseText(std::string(begin, size), root)) return 0;
 
     ListVideo videos;
     ListVideoEpisode episodes;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/net/FUtils.h"
 #include "integration/process/ChildProcess.h"
 #include "integration/service/PictureProbe.h"
 #include "integration/service/ServiceProcess.h"
@@ -28,10 +29,7 @@ namespace {
 
 Json::Value parse(const std::string& text, bool* ok = nullptr) {
     Json::Value out;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream in(text);
-    const bool parsed = Json::parseFromStream(builder, in, &out, &errors);
+    const bool parsed = FUtils::JSON::parseText(text, out);
     if (ok) *ok = parsed;
     return out;
 }

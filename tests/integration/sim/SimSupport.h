@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/net/FUtils.h"
 #include "integration/process/ChildProcess.h"
 
 namespace simtest {
@@ -50,10 +51,7 @@ inline Json::Value readJson(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     Json::Value out;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text.str());
-    Json::parseFromStream(builder, stream, &out, &errors);
+    FUtils::JSON::parseText(text.str(), out);
     return out;
 }
 

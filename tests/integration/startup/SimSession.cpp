@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "Classes/net/FUtils.h"
+
 namespace startuptest {
 
 namespace {
@@ -33,10 +35,7 @@ std::string slurp(const std::string& path) {
 Json::Value completeTree(const std::string& path) {
     const std::string text = slurp(path);
     Json::Value out;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    if (text.empty() || !Json::parseFromStream(builder, stream, &out, &errors) || !out.isObject() ||
+    if (text.empty() || !FUtils::JSON::parseText(text, out) || !out.isObject() ||
         !out.isMember("scene"))
         return Json::Value();
     return out;
@@ -147,12 +146,9 @@ std::vector<std::string> readLines(const std::string& path) {
 
 std::vector<Json::Value> readJsonLines(const std::string& path) {
     std::vector<Json::Value> out;
-    Json::CharReaderBuilder builder;
     for (const std::string& line : readLines(path)) {
         Json::Value value;
-        std::string errors;
-        std::istringstream stream(line);
-        if (Json::parseFromStream(builder, stream, &value, &errors)) out.push_back(value);
+        if (FUtils::JSON::parseText(line, value)) out.push_back(value);
     }
     return out;
 }

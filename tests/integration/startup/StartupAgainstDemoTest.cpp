@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Classes/data/CredentialStore.h"
+#include "Classes/net/FUtils.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "integration/calls/DemoServiceProcess.h"
@@ -131,10 +132,7 @@ std::string today() {
 
 std::vector<std::string> catalogueChannels() {
     Json::Value catalogue;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(slurp(sourceDir() + "/service/catalog/channels.json"));
-    Json::parseFromStream(builder, stream, &catalogue, &errors);
+    FUtils::JSON::parseText(slurp(sourceDir() + "/service/catalog/channels.json"), catalogue);
     std::vector<std::string> codes;
     for (const Json::Value& channel : catalogue["channels"])
         if (channel["code"].isString()) codes.push_back(channel["code"].asString());

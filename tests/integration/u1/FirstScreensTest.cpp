@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Classes/data/SettingsKeys.h"
+#include "Classes/net/FUtils.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "integration/calls/DemoServiceProcess.h"
@@ -51,10 +52,7 @@ std::string slurp(const std::string& path) {
 
 Json::Value parse(const std::string& text) {
     Json::Value out;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    Json::parseFromStream(builder, stream, &out, &errors);
+    FUtils::JSON::parseText(text, out);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Classes/net/FClock.h"
+#include "Classes/net/FUtils.h"
 
 namespace records_test {
 
@@ -19,11 +20,9 @@ constexpr std::time_t kNow = 1710504000;
 constexpr std::time_t kDay = 86400;
 
 inline Json::Value json(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string error;
-    const bool ok = reader->parse(text.data(), text.data() + text.size(), &root, &error);
+    const bool ok = FUtils::JSON::parseText(text, root, &error);
     EXPECT_TRUE(ok) << "fixture is not JSON: " << error << "\n" << text;
     return root;
 }

@@ -16,6 +16,7 @@
 #include "Classes/net/CCResourceLoader.h"
 #include "Classes/net/FClock.h"
 #include "Classes/net/FHttpClient.h"
+#include "Classes/net/FUtils.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/net/TaskDataCache.h"
 #include "Classes/platform/FDeviceInfo.h"
@@ -72,19 +73,14 @@ std::string fixtureText(const std::string& name) {
 
 Json::Value fixtureJson(const std::string& name) {
     Json::Value json;
-    std::istringstream in(fixtureText(name));
-    Json::CharReaderBuilder builder;
     std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &json, &errors)) << name << ": " << errors;
+    EXPECT_TRUE(FUtils::JSON::parseText(fixtureText(name), json, &errors)) << name << ": " << errors;
     return json;
 }
 
 Json::Value parseRecord(const std::string& text) {
     Json::Value json;
-    std::istringstream in(text);
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &json, &errors)) return Json::Value();
+    if (!FUtils::JSON::parseText(text, json)) return Json::Value();
     return json;
 }
 
