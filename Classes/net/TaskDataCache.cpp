@@ -142,6 +142,25 @@ void TaskDataCache::LoadCacheInfo() {
         if (idx[kAppVersionMember].asString() != currentAppVersion()) ClearCache(true);
         else ClearExpiredCache();
     }
+    RemoveUnlistedEntries();
+}
+
+std::size_t TaskDataCache::RemoveUnlistedEntries() {
+    // An entry is written before its index member, so a process stopped between the two
+    // leaves a file that nothing lists, never a member without its file.
+    const Json::Value& idx = index();
+    const std::string folder = GetFilePath(kIndexFolder, "", true, false);
+    std::size_t removed = 0;
+    for (const std::string& name : files().listFiles(folder)) {
+        // The index itself, and what the file layer sweeps up on its own.
+        if (name == kIndexName || stage::FileUtils::isTemporaryFileName(name)) continue;
+        if (idx.isMember(std::string(kIndexFolder) + GetPathSeparator() + name)) continue;
+        if (files().removeFile(folder + name)) {
+            ++removed;
+            QVLog("RemoveUnlistedEntry: %s", (folder + name).c_str());
+        }
+    }
+    return removed;
 }
 
 bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t build, std::time_t expired) {

@@ -25,8 +25,12 @@ public:
 
     // Reads the index file into memory. A version other than the running application's
     // clears the whole cache; otherwise expired entries are removed. A missing or corrupt
-    // index reads as empty.
+    // index reads as empty. Then every file of the cache folder that the index does not
+    // list is removed.
     static void LoadCacheInfo();
+    // Removes the files of the "data" folder that the index does not list (the index file
+    // and temporary files aside); how many went.
+    static std::size_t RemoveUnlistedEntries();
     // Sets (expired != 0) or removes (expired == 0) the index member `entryName` (none
     // when empty), stamps the application version and writes the index, unless a named
     // change left the index as it was (then nothing is written). False when the file

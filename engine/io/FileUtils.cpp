@@ -1,5 +1,6 @@
 #include "engine/io/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 
 #include "engine/base/Log.h"
 
@@ -16,6 +19,25 @@ namespace stage {
 namespace {
 
 const char* kTag = "FileUtils";
+const char kTempMarker[] = ".tmp-";
+// mkstemp's six characters.
+const std::size_t kTempSuffixLength = 6;
+
+// When this process started, on the clock that stamps files (the coarse real-time clock),
+// so that a file this process writes is never older than this.
+const std::timespec kProcessStart = [] {
+    std::timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}();
+
+bool before(const std::timespec& a, const std::timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
 
 // Owns one file descriptor.
 class FileDescriptor {
@@ -176,6 +198,61 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (!writablePath_.empty() && !createDirectory(writablePath_))
         logf(LogLevel::Warn, kTag, "cannot create the writable directory %s: %s", writablePath_.c_str(),
              std::strerror(errno));
+    if (!writablePath_.empty()) removeStaleTemporaryFiles();
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
+    std::vector<std::string> out;
+    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.c_str()));
+    if (!d) return out;
+    while (const dirent* entry = ::readdir(d.get())) {
+        const std::string name = entry->d_name;
+        struct stat st;
+        if (::lstat(join(dir, name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(name);
+    }
+    return out;
+}
+
+bool FileUtils::isTemporaryFileName(const std::string& name) {
+    // "." + a name of at least one byte + ".tmp-" + six letters or digits.
+    const std::size_t marker = sizeof(kTempMarker) - 1;
+    if (name.size() < 2 + marker + kTempSuffixLength || name[0] != '.') return false;
+    const std::size_t at = name.size() - kTempSuffixLength - marker;
+    if (name.compare(at, marker, kTempMarker) != 0) return false;
+    for (std::size_t i = name.size() - kTempSuffixLength; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+std::size_t FileUtils::removeStaleTemporaryFiles() const {
+    if (writablePath_.empty() || writablePath_ == "/") return 0;
+    std::vector<std::string> folders = {withoutTrailingSlash(writablePath_)};
+    {
+        std::unique_ptr<DIR, DirCloser> d(::opendir(folders[0].c_str()));
+        while (const dirent* entry = d ? ::readdir(d.get()) : nullptr) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat st;
+            const std::string path = join(folders[0], name);
+            if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders.push_back(path);
+        }
+    }
+    std::size_t removed = 0;
+    for (const std::string& folder : folders) {
+        for (const std::string& name : listFiles(folder)) {
+            if (!isTemporaryFileName(name)) continue;
+            const std::string path = join(folder, name);
+            struct stat st;
+            if (::lstat(path.c_str(), &st) != 0 || !before(st.st_mtim, kProcessStart)) continue;
+            if (::unlink(path.c_str()) == 0) {
+                ++removed;
+                logf(LogLevel::Info, kTag, "removed %s, left by an interrupted write", path.c_str());
+            }
+        }
+    }
+    return removed;
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -226,7 +303,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
 
     // A hidden name in the same folder, so that the final rename stays on one file system.
-    std::string pattern = join(dir, "." + base + ".tmp-XXXXXX");
+    std::string pattern = join(dir, "." + base + kTempMarker + "XXXXXX");
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
     FileDescriptor fd(::mkstemp(tempName.data()));

@@ -53,6 +53,20 @@ public:
     // Always ends with "/"; the folder is created when it is missing.
     std::string getWritablePath() const;
 
+    // Names of the regular files directly in `dir` (no folders, no links followed), in
+    // no set order; none when it cannot be read.
+    std::vector<std::string> listFiles(const std::string& dir) const;
+
+    // Removes what interrupted atomic writes of an earlier process left in the writable
+    // directory and its folders one level down: files named as this class names its
+    // temporary files (".NAME.tmp-XXXXXX") and last changed before this process
+    // started. Anything else, and the temporary files of a write still going on in
+    // another process started later, stays. Runs whenever the writable directory is set;
+    // returns how many files went.
+    std::size_t removeStaleTemporaryFiles() const;
+    // True for a name of the form of this class's temporary files.
+    static bool isTemporaryFileName(const std::string& name);
+
     // -- File operations (paths taken as given, never resolved) ------------------------
     // Creates the folder and any missing parents (mode 0755); true when it exists after.
     bool createDirectory(const std::string& path) const;

@@ -1,6 +1,10 @@
 #include "engine/io/FileUtils.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "unit/engine_io/IoTestSupport.h"
 
@@ -187,6 +191,41 @@ TEST_F(FileUtilsTest, CrashOnTheFirstWriteLeavesNoTarget) {
     FileUtils::setWriteFaultHook([](const std::string&, std::size_t size) { return size / 2; });
     EXPECT_FALSE(files.writeFileAtomically(writable / "fresh", std::string("never complete")));
     EXPECT_TRUE(iotest::listDir(writable.path()).empty());
+}
+
+// A file as an earlier process would have left it: last changed long ago.
+void makeOld(const std::string& path) {
+    const timespec times[2] = {{946684800, 0}, {946684800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(FileUtilsTest, SettingTheWritableFolderRemovesOnlyStaleTemporaryFilesOfAtomicWrites) {
+    const std::vector<std::string> stale = {".UserDefault.txt.tmp-a1B2c3", "data/.cache.tmp-XyZ789",
+                                            "data/.5f1e.png.tmp-000000"};
+    // Not of the pattern, one level too deep, or of a write going on now.
+    const std::vector<std::string> kept = {".UserDefault.txt.tmp-a1B2",  ".tmp-abcdef",       "x.tmp-abcdef",
+                                           ".notes.tmp-abc-de",           "UserDefault.txt",   "data/cache",
+                                           "data/deep/.cache.tmp-abcdef", ".hidden"};
+    for (const std::string& name : stale) {
+        iotest::writeFile(writable / name, "left by a crash");
+        makeOld(writable / name);
+    }
+    for (const std::string& name : kept) {
+        iotest::writeFile(writable / name, "keep");
+        makeOld(writable / name);
+    }
+    const std::string fresh = ".type.conf.tmp-Qq1234";
+    iotest::writeFile(writable / fresh, "being written");
+
+    files.setWritablePath(writable.path());
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(writable / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(writable / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(writable / fresh));
+
+    // The pattern is exactly the one writeFileAtomically uses.
+    EXPECT_TRUE(FileUtils::isTemporaryFileName(".a.tmp-Zz09aZ"));
+    for (const char* name : {".a.tmp-Zz09a", "a.tmp-Zz09aZ", "..tmp-Zz09aZ", ".a.tmp-Zz09a/", ".a.tmp-Zz09aZZ"})
+        EXPECT_FALSE(FileUtils::isTemporaryFileName(name)) << name;
 }
 
 }  // namespace

@@ -383,4 +383,43 @@ TEST_F(CacheTest, AKilledIndexWriteUnderTheDispatcherStillServesThePreviousAnswe
     EXPECT_EQ(delivered[2].result, first);
 }
 
+// -- What a stopped process leaves --------------------------------------------------------
+
+TEST_F(CacheTest, EntryFilesTheIndexDoesNotListAreRemovedAtLoad) {
+    // A stop between an entry's write and its index member's leaves the entry unlisted.
+    const long later = kNow + 3600;
+    writeIndex("{\"APP_VERSION\":\"1.0.0\",\"data/kept\":{\"build\":" + std::to_string(kNow) +
+               ",\"expired\":" + std::to_string(later) + "}}\n");
+    writeEntry("data/kept", "{\"kept\":1}");
+    writeEntry("data/orphan", "{\"orphan\":1}");
+    writeEntry("data/5f1e.png", "picture");
+    // Another process's write still going on is the file layer's to judge.
+    writeEntry("data/.cache.tmp-Ab12Cd", "half");
+    // Outside the cache folder nothing is touched.
+    writeEntry("UserDefault.txt", "store");
+    writeEntry("unlisted", "x");
+
+    TaskDataCache::LoadCacheInfo();
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", "kept", ".cache.tmp-Ab12Cd"}));
+    EXPECT_TRUE(exists(writable + "UserDefault.txt"));
+    EXPECT_TRUE(exists(writable + "unlisted"));
+    std::string text;
+    EXPECT_TRUE(inquire("kept", &text));
+    EXPECT_EQ(text, "{\"kept\":1}");
+
+    // An unreadable index lists nothing: every entry goes with it.
+    writeIndex("{\"APP_VERSION\":");
+    TaskDataCache::LoadCacheInfo();
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", ".cache.tmp-Ab12Cd"}));
+}
+
+TEST_F(CacheTest, ANewVersionClearsEvenTheEntriesTheIndexNoLongerListed) {
+    writeIndex("{\"APP_VERSION\":\"0.9\",\"data/old\":{\"build\":1,\"expired\":" + std::to_string(kNow + 60) + "}}\n");
+    writeEntry("data/old", "{}");
+    writeEntry("data/forgotten", "{}");
+    TaskDataCache::LoadCacheInfo();
+    EXPECT_TRUE(filesIn("data").empty());
+    EXPECT_EQ(TaskDataCache::GetCacheInfo().size(), 0u);
+}
+
 }  // namespace
