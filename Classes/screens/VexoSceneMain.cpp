@@ -7,6 +7,10 @@
 #include "Classes/screens/PersonalRecordView.h"
 #include "Classes/screens/PopUpBox.h"
 #include "Classes/screens/PushAction.h"
+#include "Classes/screens/SceneFree.h"
+#include "Classes/screens/SceneStation.h"
+#include "Classes/screens/SceneStationClass.h"
+#include "Classes/screens/SceneStationSub.h"
 #include "Classes/screens/VexoNewLiveScene.h"
 #include "Classes/screens/VexoScenePersonalConfig.h"
 #include "Classes/data/DataManager.h"
@@ -476,6 +480,10 @@ SceneBase* VexoSceneMain::createContentView(ContentView kind) {
     switch (kind) {
         case ContentView::Live: return VexoNewLiveScene::create();
         case ContentView::PersonalConfig: return VexoScenePersonalConfig::create();
+        case ContentView::Station: return SceneStation::create();
+        case ContentView::StationClass: return SceneStationClass::create();
+        case ContentView::StationSub: return SceneStationSub::create();
+        case ContentView::Free: return SceneFree::create();
         // The views of the other areas join here as they are built.
         default: return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <pango/pangocairo.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -130,7 +131,15 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
         panelsChanged();
         return HostValue();
     });
-    bridge.setHandler(M::kSetPostParams, none);
+    bridge.setHandler(M::kSetPostParams, [](const Args& a) {
+        // What a share of the video on screen would post: title, title, introduction,
+        // link and the two extras, one line on the host's output.
+        std::string line = "share texts:";
+        for (const HostValue& value : a) line += " [" + value.asString() + "]";
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        return HostValue();
+    });
     auto rect = [this](const Args& a) {
         web_.exists = true;
         web_.rect = stage::Rect(float(a[0].asInt()), float(a[1].asInt()), float(a[2].asInt()), float(a[3].asInt()));

@@ -1,0 +1,86 @@
+#include "Classes/screens/ListRetry.h"
+
+#include "Classes/SceneBase.h"
+#include "Classes/screens/MainFrame.h"
+#include "engine/nodes/Label.h"
+
+namespace {
+
+constexpr const char* kRepeatKey = "ListRetry.repeat";
+constexpr const char* kMessageFont = "Tahoma";
+constexpr float kMessageFontSize = 32.f;
+// The message stands above every part of the view but under the frame's boxes.
+constexpr int kMessageZOrder = 100000;
+
+}  // namespace
+
+float ListRetry::nextPause() const {
+    float pause = kFirstPause;
+    for (int i = 1; i < m_iFailures; ++i) pause *= 2;
+    return pause;
+}
+
+bool ListRetry::onFailure(SceneBase* view, const std::function<void()>& repeat, const std::string& message) {
+    if (!view) return false;
+    ++m_iFailures;
+    if (m_iFailures <= kMaxRepeats) {
+        // Keyed, so a second failure before the pause ends does not add a second repeat.
+        view->scheduleOnce([repeat](float) { repeat(); }, nextPause(), kRepeatKey);
+        return true;
+    }
+    showMessage(view, message);
+    return false;
+}
+
+void ListRetry::showMessage(SceneBase* view, const std::string& message) {
+    if (!view) return;
+    if (MainFrame* frame = view->getMainFrame()) frame->OpenLoadingBox(false);
+    view->unschedule(kRepeatKey);
+    stage::Label* label = dynamic_cast<stage::Label*>(view->getChildByTag(kMessageTag));
+    if (!label) {
+        const stage::Size win = SceneBase::getWinSize();
+        label = stage::Label::create(message, kMessageFont, kMessageFontSize, stage::Size(win.width * 0.8f, 0),
+                                     stage::TextHAlignment::Center, stage::TextVAlignment::Center);
+        label->setColor(stage::Color3B(90, 90, 90));
+        label->setPosition(win.width / 2, win.height / 2);
+        view->addChild(label, kMessageZOrder, kMessageTag);
+    }
+    label->setString(message);
+    label->setVisible(true);
+}
+
+bool ListRetry::onRefusal(SceneBase* view, const std::function<void()>& renew, const std::string& message) {
+    if (!view) return false;
+    if (m_iFailures < kMaxRepeats) {
+        ++m_iFailures;
+        renew();
+        return true;
+    }
+    m_iFailures = kMaxRepeats;
+    return onFailure(view, renew, message);
+}
+
+bool ListRetry::onTouch(SceneBase* view, const std::function<void()>& repeat) {
+    if (!isShowingMessage(view)) return false;
+    hideMessage(view);
+    m_iFailures = 0;
+    repeat();
+    return true;
+}
+
+void ListRetry::onSuccess(SceneBase* view) {
+    m_iFailures = 0;
+    if (view) {
+        view->unschedule(kRepeatKey);
+        hideMessage(view);
+    }
+}
+
+bool ListRetry::isShowingMessage(const SceneBase* view) const {
+    const stage::Node* label = view ? view->getChildByTag(kMessageTag) : nullptr;
+    return label && label->isVisible();
+}
+
+void ListRetry::hideMessage(SceneBase* view) {
+    if (stage::Node* label = view->getChildByTag(kMessageTag)) view->removeChild(label, true);
+}
