@@ -78,6 +78,12 @@ std::string indexText(const Json::Value& index) {
     return out;
 }
 
+// Removes the member called exactly `name`. jsoncpp's removeMember(std::string) stops at
+// a NUL, so a name read from a damaged index, "data/k\0...", would take "data/k" with it.
+void removeExactly(Json::Value& object, const std::string& name) {
+    object.removeMember(name.data(), name.data() + name.size(), nullptr);
+}
+
 }  // namespace
 
 const char* const TaskDataCache::kAppVersionMember = "APP_VERSION";
@@ -178,7 +184,7 @@ bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t buil
             idx[entryName] = std::move(entry);
         } else {
             changed = idx.isMember(entryName);
-            idx.removeMember(entryName);
+            removeExactly(idx, entryName);
         }
     }
     const std::string version = currentAppVersion();
@@ -260,7 +266,7 @@ void TaskDataCache::ClearExpiredCache() {
         marked.push_back(name);
     }
     if (marked.empty()) return;
-    for (const std::string& name : marked) idx.removeMember(name);
+    for (const std::string& name : marked) removeExactly(idx, name);
     SaveCacheInfo("", 0, 0);
 }
 

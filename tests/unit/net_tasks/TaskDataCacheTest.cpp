@@ -422,4 +422,14 @@ TEST_F(CacheTest, ANewVersionClearsEvenTheEntriesTheIndexNoLongerListed) {
     EXPECT_EQ(TaskDataCache::GetCacheInfo().size(), 0u);
 }
 
+TEST_F(CacheTest, ADamagedMemberWhoseNameHoldsANulTakesNoOtherEntryWithIt) {
+    const std::string fresh = "{\"build\":" + std::to_string(kNow) + ",\"expired\":" + std::to_string(kNow + 600) + "}";
+    writeIndex("{\"APP_VERSION\":\"1.0.0\",\"data/k\":" + fresh + ",\"data/k\\u0000x\":\"text\"}\n");
+    writeEntry("data/k", "{\"k\":1}");
+    TaskDataCache::LoadCacheInfo();
+    EXPECT_TRUE(TaskDataCache::GetCacheInfo().isMember("data/k"));
+    EXPECT_EQ(TaskDataCache::GetCacheInfo().size(), 2u);
+    EXPECT_TRUE(inquire("k"));
+}
+
 }  // namespace
