@@ -11,6 +11,7 @@
 #include "host/desktop/SimFileChecks.h"
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
+#include "host/desktop/StopAtWrite.h"
 #include "host/desktop/TemporaryFolder.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.resources.empty()) options.resources = VEXO_DEFAULT_RESOURCES;
+    desktop::installStopAtWrite();
     // Declared before everything that writes into it, so it goes last.
     std::optional<desktop::TemporaryFolder> temporary;
     if (options.writable.empty()) {
