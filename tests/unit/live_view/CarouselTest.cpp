@@ -326,7 +326,7 @@ TEST_F(CarouselTest, BuiltInLogosShowWithoutNameOthersAreDownloadedUnderTheirNam
 }
 
 TEST_F(CarouselTest, FailedLogoDownloadKeepsTheEmptyLogoAndTheName) {
-    service.answer(kImagePath, {"not a picture"}, "text/plain");
+    service.answer(kImagePath, "not a picture", 200, "text/plain");
     loadChannels(6);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);

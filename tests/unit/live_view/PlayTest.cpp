@@ -114,7 +114,7 @@ TEST_F(PlayTest, TapOnTheFrontBallPlaysTheChannelOnce) {
 TEST_F(PlayTest, RecordCarriesTheStreamRatioTheFilesAndEmptyGuides) {
     dismissInstruction();
     service.answer(kStreamPath,
-                   {R"({"status": {"code": "00000"}, "results": [{"url": "http://x/live.m3u8", "ratio": 1.78}]})"});
+                   R"({"status": {"code": "00000"}, "results": [{"url": "http://x/live.m3u8", "ratio": 1.78}]})");
     loadChannels(3);
     dm->m_mapEpg.erase("ch000002");
     VideoFile file;
@@ -195,7 +195,7 @@ TEST_F(PlayTest, TouchesAreIgnoredWhileTheStreamIsAskedFor) {
 
 TEST_F(PlayTest, OtherFailureClosesTheBoxAndLeavesTheViewUsable) {
     dismissInstruction();
-    service.answer(kStreamPath, {fixtureText("stream_refused.json"), fixtureText("live_url.json")});
+    service.answerInTurn(kStreamPath, {fixtureText("stream_refused.json"), fixtureText("live_url.json")});
     loadChannels(3);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);
@@ -211,7 +211,7 @@ TEST_F(PlayTest, OtherFailureClosesTheBoxAndLeavesTheViewUsable) {
 
 TEST_F(PlayTest, ExpiredAccessTokenIsRenewedAndThePlayStillHappens) {
     dismissInstruction();
-    service.answer(kStreamPath, {fixtureText("token_expired.json"), fixtureText("live_url.json")});
+    service.answerInTurn(kStreamPath, {fixtureText("token_expired.json"), fixtureText("live_url.json")});
     loadChannels(14);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);
@@ -239,7 +239,7 @@ TEST_F(PlayTest, ExpiredAccessTokenIsRenewedAndThePlayStillHappens) {
 
 TEST_F(PlayTest, ExpiredAuthTokenIsRenewedAndThePlayStillHappens) {
     dismissInstruction();
-    service.answer(kStreamPath, {fixtureText("auth_expired.json"), fixtureText("live_url.json")});
+    service.answerInTurn(kStreamPath, {fixtureText("auth_expired.json"), fixtureText("live_url.json")});
     loadChannels(3);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);
@@ -357,7 +357,7 @@ TEST_F(PlayTest, DestroyedViewReceivesNoAnswer) {
 
 TEST_F(PlayTest, DestroyedViewReceivesNoRenewedToken) {
     dismissInstruction();
-    service.answer(kStreamPath, {fixtureText("token_expired.json"), fixtureText("live_url.json")});
+    service.answerInTurn(kStreamPath, {fixtureText("token_expired.json"), fixtureText("live_url.json")});
     loadChannels(3);
     stage::WeakRef<VexoNewLiveScene> weak(enterView());
     ASSERT_TRUE(weak);

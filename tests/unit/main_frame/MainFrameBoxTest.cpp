@@ -16,21 +16,6 @@ namespace {
 
 using ContentView = VexoSceneMain::ContentView;
 
-template <class T>
-std::vector<T*> childrenOf(const stage::Node* node) {
-    std::vector<T*> out;
-    for (stage::Node* child : node->getChildren())
-        if (auto* typed = dynamic_cast<T*>(child)) out.push_back(typed);
-    return out;
-}
-
-std::size_t taggedCount(const stage::Node* node, int tag) {
-    std::size_t n = 0;
-    for (stage::Node* child : node->getChildren())
-        if (child->getTag() == tag) ++n;
-    return n;
-}
-
 // -- Back key -------------------------------------------------------------------------------
 
 TEST_F(MainFrameTest, BackKeyShowsOneLeaveBox) {

@@ -19,24 +19,6 @@ namespace {
 using ContentView = VexoSceneMain::ContentView;
 using Area = VexoSceneMain::Area;
 
-// A layer that claims every touch at priority 0, as a content view's own layer does.
-class TouchProbe : public stage::Layer {
-public:
-    static TouchProbe* create() {
-        auto* probe = new TouchProbe();
-        probe->init();
-        probe->setTouchMode(stage::Layer::TouchMode::OneByOne);
-        probe->setTouchEnabled(true);
-        probe->autorelease();
-        return probe;
-    }
-    bool onTouchBegan(stage::Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
-
 class MenuTest : public MainFrameTest {
 protected:
     static bool ringOpen(VexoSceneMain* frame) { return frame->getIconRing()->isVisible(); }

@@ -250,7 +250,7 @@ TEST_F(FetchTest, GuideIsSkippedWhileLoaded) {
 TEST_F(FetchTest, GuideWithAFailedChannelFailsOnceEveryAnswerIsIn) {
     loadTwoChannels();
     dm->m_iGuideState = SceneBase::kStateRequested;
-    service.answer("channel/queryepg", "down", 503, "ch002");
+    service.answerWhere("channel/queryepg", "channelcode", "ch002", "down", 503);
     viewInScene()->doGetQueryEPG();
     ASSERT_TRUE(runUntilIdle());
     EXPECT_EQ(dm->m_mapEpg.size(), 1u);
