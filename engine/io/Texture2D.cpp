@@ -29,6 +29,11 @@ void Texture2D::takePixels(const Image& image) {
     rendererCache_.reset();
 }
 
+void Texture2D::discardPixels() {
+    if (!rendererCache_) return;
+    std::vector<unsigned char>().swap(pixels_);
+}
+
 bool Texture2D::reload() {
     if (path_.empty()) return false;
     Image image;

@@ -29,6 +29,7 @@ public:
     int getHeight() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool hasAlpha() const { return hasAlpha_; }
+    // The straight pixels; empty once the renderer has made its own copy (see below).
     const std::vector<unsigned char>& getPixels() const { return pixels_; }
     const std::string& getPath() const { return path_; }
 
@@ -41,6 +42,10 @@ public:
     // pixels change, so a renderer that finds it empty converts again.
     const std::shared_ptr<void>& getRendererCache() const { return rendererCache_; }
     void setRendererCache(std::shared_ptr<void> cache) { rendererCache_ = std::move(cache); }
+    // Frees the straight pixels once the renderer cache holds everything drawing needs,
+    // so that a picture is not kept twice. Size and alpha flag stay; reload() brings the
+    // pixels back (and drops the renderer's copy).
+    void discardPixels();
 
 private:
     Texture2D() = default;

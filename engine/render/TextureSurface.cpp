@@ -51,6 +51,8 @@ std::shared_ptr<TextureSurface> TextureSurface::sharedOf(Texture2D* texture, uns
     cairo_surface_mark_dirty(s);
     auto entry = std::shared_ptr<TextureSurface>(new TextureSurface(s, allAlpha == 255));
     texture->setRendererCache(entry);
+    // The premultiplied surface is all that drawing needs from now on.
+    texture->discardPixels();
     if (converted) ++*converted;
     return entry;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing surface of a texture: its straight RGBA pixels converted once into a
 // premultiplied surface, kept in the texture's renderer-cache slot (the texture drops it
-// whenever its pixels change). One tinted copy, for the last tint asked, is kept beside
+// whenever its pixels change); the texture then lets its straight pixels go. One tinted copy, for the last tint asked, is kept beside
 // it, and the shrunk copies that a ScaledPictureCache made of it.
 
 #include <cairo.h>

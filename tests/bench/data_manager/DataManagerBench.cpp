@@ -1,15 +1,21 @@
 // Cost of filing a large answer: a shelf of 1,000 videos and a category of 1,000 episodes,
 // each parsed and filed by its handler, against parsing the same body alone. Prints one
 // RATIO line per answer (handler with parse / parse alone) after the benchmark table.
+// The ratio comes from rounds that time the two one after the other, so that the load of
+// a busy machine falls on both alike; it is the median of the rounds' ratios.
 
 #include <benchmark/benchmark.h>
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Classes/data/DataManager.h"
 #include "Classes/net/FClock.h"
@@ -195,6 +201,37 @@ public:
     std::map<std::string, double> times;
 };
 
+constexpr int kRounds = 31;
+
+double secondsOf(const std::function<void()>& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Median over rounds of (parse and file) / (parse alone), each round timing both.
+double interleavedRatio(bool shelf) {
+    const std::string& text = body(shelf);
+    DataManager& dm = *DataManager::GetSingleton();
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double parse = secondsOf([&] {
+            Json::Value root;
+            FUtils::JSON::parseText(text, root);
+            benchmark::DoNotOptimize(root);
+        });
+        const double handler = secondsOf([&] {
+            Json::Value root;
+            FUtils::JSON::parseText(text, root);
+            benchmark::DoNotOptimize(shelf ? dm.onListVideoByShelfDone(API_STATE_SUCCESS, root, "sh000001")
+                                           : dm.onListEpisodeByCategoryDone(API_STATE_SUCCESS, root, "vc0002"));
+        });
+        if (parse > 0) ratios.push_back(handler / parse);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,7 +260,7 @@ int main(int argc, char** argv) {
             failed = 1;
             continue;
         }
-        std::printf("RATIO %s_handler_vs_parse %.2f\n", answer, handler->second / parse->second);
+        std::printf("RATIO %s_handler_vs_parse %.2f\n", answer, interleavedRatio(answer[0] == 's'));
         std::printf("FIGURE %s_handler %.2f ms\n", answer, handler->second);
     }
     return failed;

@@ -298,6 +298,20 @@ TEST_F(RenderTest, TexturesAreConvertedOnceAndShared) {
     EXPECT_EQ(renderer.getStats().frames, 2u);
 }
 
+TEST_F(RenderTest, ADrawnTextureKeepsOneCopyOfItsPixels) {
+    Texture2D* tex = solidTexture(8, 8, kGreen);
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setPosition(20, 20);
+    scene->addChild(s);
+    ASSERT_EQ(tex->getPixels().size(), 8u * 8 * 4);
+    draw();
+    EXPECT_TRUE(tex->getPixels().empty()) << "the straight pixels go once the drawing surface holds them";
+    EXPECT_EQ(tex->getWidth(), 8);
+    draw();
+    EXPECT_EQ(at(20, 20), kGreen);
+    EXPECT_EQ(renderer.getStats().texturesConverted, 1u);
+}
+
 TEST_F(RenderTest, TransitionsBlendTheirScenesByProgress) {
     struct Case {
         bool crossFade;
