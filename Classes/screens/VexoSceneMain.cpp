@@ -12,6 +12,7 @@
 #include "Classes/screens/SceneStationClass.h"
 #include "Classes/screens/SceneStationSub.h"
 #include "Classes/screens/VexoNewLiveScene.h"
+#include "Classes/screens/ScenePersonalRecord.h"
 #include "Classes/screens/VexoScenePersonalConfig.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/JsonUtil.h"
@@ -484,6 +485,7 @@ SceneBase* VexoSceneMain::createContentView(ContentView kind) {
         case ContentView::StationClass: return SceneStationClass::create();
         case ContentView::StationSub: return SceneStationSub::create();
         case ContentView::Free: return SceneFree::create();
+        case ContentView::PersonalRecord: return ScenePersonalRecord::create();
         // The views of the other areas join here as they are built.
         default: return nullptr;
     }
