@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -207,6 +208,83 @@ std::vector<Json::Value> MemberScreensTest::hostCalls(const std::string& method)
     for (const Json::Value& line : startuptest::readJsonLines(hostLog))
         if (line["method"] == method && line["dir"] == "to-host") out.push_back(line);
     return out;
+}
+
+void MemberScreensTest::openSettingsPage() {
+    ASSERT_NO_FATAL_FAILURE(openArea("icon_4-off.png"));
+    ASSERT_TRUE(until([&] { return shown(settingsPage()); })) << sim.output();
+}
+
+Json::Value MemberScreensTest::settingsRow(const std::string& picture, int nth) {
+    std::vector<Json::Value> rows;
+    for (const Json::Value& b : ofClass(settingsPage(), "ControlButton"))
+        if (b["image"] == picture && shown(b)) rows.push_back(b);
+    std::sort(rows.begin(), rows.end(),
+              [](const Json::Value& a, const Json::Value& b) { return a["y"].asDouble() > b["y"].asDouble(); });
+    return nth < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(nth)] : Json::Value();
+}
+
+Json::Value MemberScreensTest::settingsButton(const std::string& picture) {
+    return withImage(settingsPage(), "ControlButton", picture);
+}
+
+bool MemberScreensTest::loginPanelOpen() {
+    return shown(withImage(settingsPage(), "Sprite", "setting_frame_account&password.png")) ||
+           shown(settingsButton("setting_btnlogout_off.png"));
+}
+
+void MemberScreensTest::openLoginPanel() {
+    ASSERT_NO_FATAL_FAILURE(tapNode(settingsRow("setting_frame_single.png")));
+    ASSERT_TRUE(loginPanelOpen());
+}
+
+void MemberScreensTest::typeInto(std::size_t field, const std::string& text) {
+    const std::vector<Json::Value> boxes = settingsFields();
+    ASSERT_GT(boxes.size(), field);
+    ASSERT_NO_FATAL_FAILURE(tapNode(boxes[field], 0.1));
+    ASSERT_TRUE(sim.run("type " + text + "\nwait 0.1"));
+}
+
+void MemberScreensTest::erase(std::size_t field) {
+    const std::vector<Json::Value> boxes = settingsFields();
+    ASSERT_GT(boxes.size(), field);
+    ASSERT_NO_FATAL_FAILURE(tapNode(boxes[field], 0.1));
+    std::string keys;
+    for (int i = 0; i < 24; ++i) keys += "key backspace\n";
+    ASSERT_TRUE(sim.run(keys + "wait 0.1"));
+}
+
+void MemberScreensTest::submit(const std::string& account, const std::string& password, const std::string& action) {
+    if (!account.empty()) ASSERT_NO_FATAL_FAILURE(typeInto(0, account));
+    if (!password.empty()) ASSERT_NO_FATAL_FAILURE(typeInto(1, password));
+    ASSERT_NO_FATAL_FAILURE(tapNode(settingsButton(action), 0.2));
+    ASSERT_TRUE(until([&] { return !loadingBoxShown(); })) << sim.output();
+    ASSERT_TRUE(sim.run("wait 0.5"));
+}
+
+void MemberScreensTest::signIn(const std::string& account, const std::string& password) {
+    ASSERT_NO_FATAL_FAILURE(openSettingsPage());
+    ASSERT_NO_FATAL_FAILURE(openLoginPanel());
+    ASSERT_NO_FATAL_FAILURE(submit(account, password));
+    ASSERT_TRUE(shown(settingsButton("setting_btnlogout_off.png"))) << account;
+}
+
+std::string MemberScreensTest::videoName(const std::string& code) {
+    httplib::Client client("127.0.0.1", service.port());
+    const auto token = client.Get(
+        "/content/application/getaccesstoken?&grant_type=authorization_code&client_id=vexo-demo&client_secret=demo-secret");
+    if (!token || token->status != 200) return "";
+    const std::string body = token->body;
+    const std::size_t at = body.find("access_token=");
+    if (at == std::string::npos) return "";
+    std::string value = body.substr(at + 13);
+    value = value.substr(0, value.find_first_of("&\r\n"));
+    const auto answer = client.Get("/content/video/query?&access_token=" + value + "&devicecode=mobile&videocode=" + code);
+    if (!answer) return "";
+    const Json::Value json = parse(answer->body);
+    const Json::Value& results = json["results"];
+    return results.isArray() && !results.empty() && results[0]["videoname"].isString() ? results[0]["videoname"].asString()
+                                                                                         : "";
 }
 
 std::vector<Json::Value> MemberScreensTest::playRecords() {

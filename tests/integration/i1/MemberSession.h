@@ -80,6 +80,29 @@ protected:
     // Play-parameter records handed to the player so far.
     std::vector<Json::Value> playRecords();
 
+    // -- The settings page ----------------------------------------------------------------
+    void openSettingsPage();
+    Json::Value settingsPage() { return view("VexoScenePersonalConfig"); }
+    // The shown button of `picture` in the settings page whose frame it is, topmost first.
+    Json::Value settingsRow(const std::string& picture, int nth = 0);
+    Json::Value settingsButton(const std::string& picture);
+    std::vector<Json::Value> settingsFields() { return ofClass(settingsPage(), "EditBox"); }
+    bool loginPanelOpen();
+    void openLoginPanel();
+    void typeInto(std::size_t field, const std::string& text);
+    void erase(std::size_t field);
+    // Types both fields (an empty text is not typed), presses `action` and waits for the
+    // loading box to go.
+    void submit(const std::string& account, const std::string& password,
+                const std::string& action = "setting_btnlogin_off.png");
+    // From a started app: the settings page, its sign-in panel, and a member signed in.
+    void signIn(const std::string& account, const std::string& password);
+    bool loadingBoxShown() { return !firstOf(sim.tree(), "CCLayerLoading").isNull(); }
+
+    // -- The service's own answers ---------------------------------------------------------
+    // A video's name as the service lists it, "" when it has none.
+    std::string videoName(const std::string& code);
+
     std::vector<std::string> simArgs();
 
     std::string dir, hostLog;

@@ -21,51 +21,15 @@ constexpr const char* kLogoutButton = "setting_btnlogout_off.png";
 class SettingsViewTest : public MemberScreensTest {
 protected:
     // Starts and opens the settings page of the personal area.
-    void openSettings(const std::vector<std::string>& faults = {}) {
-        if (!service.port()) ASSERT_NO_FATAL_FAILURE(startService(faults));
+    void openSettings() {
+        if (!service.port()) ASSERT_NO_FATAL_FAILURE(startService());
         ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_NO_FATAL_FAILURE(openArea("icon_4-off.png"));
-        ASSERT_TRUE(until([&] { return shown(page()); })) << sim.output();
+        ASSERT_NO_FATAL_FAILURE(openSettingsPage());
     }
-    Json::Value page() { return view("VexoScenePersonalConfig"); }
-    // The shown row or panel-top button whose frame is `picture`, topmost first.
-    Json::Value rowButton(const std::string& picture, int nth = 0) {
-        std::vector<Json::Value> rows;
-        for (const Json::Value& b : ofClass(page(), "ControlButton"))
-            if (b["image"] == picture && shown(b)) rows.push_back(b);
-        std::sort(rows.begin(), rows.end(),
-                  [](const Json::Value& a, const Json::Value& b) { return a["y"].asDouble() > b["y"].asDouble(); });
-        return nth < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(nth)] : Json::Value();
-    }
-    Json::Value button(const std::string& picture) { return withImage(page(), "ControlButton", picture); }
-    std::vector<Json::Value> fields() { return ofClass(page(), "EditBox"); }
-    bool loginPanelOpen() { return shown(withImage(page(), "Sprite", "setting_frame_account&password.png")) ||
-                                   shown(button(kLogoutButton)); }
-    void openLoginPanel() {
-        ASSERT_NO_FATAL_FAILURE(tapNode(rowButton("setting_frame_single.png")));
-        ASSERT_TRUE(loginPanelOpen());
-    }
-    void typeInto(std::size_t field, const std::string& text) {
-        const std::vector<Json::Value> boxes = fields();
-        ASSERT_GT(boxes.size(), field);
-        ASSERT_NO_FATAL_FAILURE(tapNode(boxes[field], 0.1));
-        ASSERT_TRUE(sim.run("type " + text + "\nwait 0.1"));
-    }
-    // Types both fields and presses `action`; waits for the loading box to go.
-    void submit(const std::string& account, const std::string& password, const std::string& action = kLoginButton) {
-        if (!account.empty()) ASSERT_NO_FATAL_FAILURE(typeInto(0, account));
-        if (!password.empty()) ASSERT_NO_FATAL_FAILURE(typeInto(1, password));
-        ASSERT_NO_FATAL_FAILURE(tapNode(button(action), 0.2));
-        ASSERT_TRUE(until([&] { return firstOf(sim.tree(), "CCLayerLoading").isNull(); })) << sim.output();
-        ASSERT_TRUE(sim.run("wait 0.5"));
-    }
-    // Backspaces until the box is empty.
-    void erase(std::size_t field) {
-        ASSERT_NO_FATAL_FAILURE(tapNode(fields()[field], 0.1));
-        std::string keys;
-        for (int i = 0; i < 24; ++i) keys += "key backspace\n";
-        ASSERT_TRUE(sim.run(keys + "wait 0.1"));
-    }
+    Json::Value page() { return settingsPage(); }
+    Json::Value rowButton(const std::string& picture, int nth = 0) { return settingsRow(picture, nth); }
+    Json::Value button(const std::string& picture) { return settingsButton(picture); }
+    std::vector<Json::Value> fields() { return settingsFields(); }
     // The user agent the app sends, as the service logged it.
     std::string loggedUserAgent() {
         for (const std::string& r : requestsTo(kLoginPath)) {
@@ -247,7 +211,6 @@ TEST_F(SettingsViewTest, SigningOutSignsInAsGuestEmptiesTheStoredTextsAndShowsTh
 }
 
 TEST_F(SettingsViewTest, ATransferThatFailsIsToldAndASecondTapWhileOneIsOutSendsNothing) {
-    ASSERT_NO_FATAL_FAILURE(startService());
     ASSERT_NO_FATAL_FAILURE(openSettings());
     ASSERT_NO_FATAL_FAILURE(openLoginPanel());
     // Sign-in answers are HTTP 500 for a while.
