@@ -11,8 +11,10 @@
 #include "Classes/screens/SceneStation.h"
 #include "Classes/screens/SceneStationClass.h"
 #include "Classes/screens/SceneStationSub.h"
-#include "Classes/screens/VexoNewLiveScene.h"
 #include "Classes/screens/ScenePersonalRecord.h"
+#include "Classes/screens/ScenePromo.h"
+#include "Classes/screens/ScenePromoSub.h"
+#include "Classes/screens/VexoNewLiveScene.h"
 #include "Classes/screens/VexoScenePersonalConfig.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/JsonUtil.h"
@@ -486,6 +488,8 @@ SceneBase* VexoSceneMain::createContentView(ContentView kind) {
         case ContentView::StationSub: return SceneStationSub::create();
         case ContentView::Free: return SceneFree::create();
         case ContentView::PersonalRecord: return ScenePersonalRecord::create();
+        case ContentView::Promo: return ScenePromo::create();
+        case ContentView::PromoSub: return ScenePromoSub::create();
         // The views of the other areas join here as they are built.
         default: return nullptr;
     }

@@ -10,6 +10,7 @@ endif()
 vexo_test(test_i1_member_screens
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/i1/SettingsViewTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/i1/RecordsViewTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/i1/PromoViewTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/i1/MemberSession.cpp
           ${CMAKE_CURRENT_LIST_DIR}/startup/SimSession.cpp
           ${CMAKE_CURRENT_LIST_DIR}/calls/DemoServiceProcess.cpp
