@@ -23,9 +23,14 @@ namespace {
 using Args = HostBridge::Args;
 
 constexpr double kNoticeSeconds = 3.0;
-// The "now playing" card, in frame pixels at 640 wide (scaled with the frame): a
-// mini player standing on the app's bottom bar, clear of the menu button below it, the
-// top bars and the carousel above.
+// The "now playing" card, in frame pixels at 640 wide (scaled with the frame). A video
+// the app lets the player scale plays in the app's player area, the black band under the
+// 88-point top bar that is 360 of the 1136 design points high. Any other plays full screen
+// on a device; here a mini player stands on the app's bottom bar instead, clear of the
+// menu button below it and of the top bars and the carousel above.
+constexpr double kDesignHeight = 1136;
+constexpr double kTopBarHeight = 88;
+constexpr double kPlayerAreaHeight = 360;
 constexpr double kCardHeight = 132;
 constexpr double kCardMargin = 10;
 constexpr double kBottomBarHeight = 120;
@@ -37,12 +42,16 @@ struct Box {
 };
 
 // `height` is the frame's height at 640 wide.
-Box playerCard(double height) {
+Box playerCard(double height, bool inPlayerArea) {
+    if (inPlayerArea) {
+        const double scale = height / kDesignHeight;
+        return {0, kTopBarHeight * scale, 640, kPlayerAreaHeight * scale};
+    }
     return {kCardMargin, height - kBottomBarHeight - kCardMargin - kCardHeight, 640 - 2 * kCardMargin, kCardHeight};
 }
 
-Box playerClose(double height) {
-    const Box card = playerCard(height);
+Box playerClose(double height, bool inPlayerArea) {
+    const Box card = playerCard(height, inPlayerArea);
     return {card.x + card.w - kCloseSize, card.y, kCloseSize, kCloseSize};
 }
 
@@ -106,7 +115,8 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
         auto member = [&](const char* key) {
             return record.isObject() && record[key].isString() ? record[key].asString() : std::string();
         };
-        player_ = Player{true, true, member("VideoName"), member("Url"), member("LinkType")};
+        const bool scaled = record.isObject() && record["ScaleView"].isBool() && record["ScaleView"].asBool();
+        player_ = Player{true, true, scaled, member("VideoName"), member("Url"), member("LinkType")};
         panelsChanged();
         return HostValue();
     });
@@ -234,7 +244,7 @@ void HostBehaviours::closePlayer() {
 bool HostBehaviours::isOnPlayerClose(float x, float y) const {
     const stage::Size frame = stage::GLView::getInstance()->getFrameSize();
     if (!player_.shown || !player_.visible || frame.width <= 0) return false;
-    return playerClose(frame.height * 640.0 / frame.width).contains(x, y);
+    return playerClose(frame.height * 640.0 / frame.width, player_.inPlayerArea).contains(x, y);
 }
 
 void HostBehaviours::drawOverlays(stage::Canvas& canvas, double appTime) const {
@@ -255,27 +265,39 @@ void HostBehaviours::drawOverlays(stage::Canvas& canvas, double appTime) const {
              web_.rect.size.width * sx - 20, 20);
     }
     if (player_.shown && player_.visible) {
-        const Box card = playerCard(hh);
-        panel(cr, card.x, card.y, card.w, card.h, 0.96);
-        // The picture's place: a 16:9 screen with a play mark.
-        const double sh = card.h - 28, sw = sh * 16 / 9, sx = card.x + 14, sy = card.y + 14;
-        cairo_rectangle(cr, sx, sy, sw, sh);
-        cairo_set_source_rgb(cr, 0.02, 0.02, 0.06);
-        cairo_fill(cr);
-        cairo_move_to(cr, sx + sw / 2 - 12, sy + sh / 2 - 16);
-        cairo_line_to(cr, sx + sw / 2 + 16, sy + sh / 2);
-        cairo_line_to(cr, sx + sw / 2 - 12, sy + sh / 2 + 16);
+        const Box card = playerCard(hh, player_.inPlayerArea);
+        // The picture's place: the whole player area, or a 16:9 screen in the card.
+        Box screen = card;
+        if (player_.inPlayerArea) {
+            cairo_rectangle(cr, card.x, card.y, card.w, card.h);
+            cairo_set_source_rgb(cr, 0.02, 0.02, 0.06);
+            cairo_fill(cr);
+            screen = {card.x, card.y, 200, card.h};
+        } else {
+            panel(cr, card.x, card.y, card.w, card.h, 0.96);
+            const double sh = card.h - 28;
+            screen = {card.x + 14, card.y + 14, sh * 16 / 9, sh};
+            cairo_rectangle(cr, screen.x, screen.y, screen.w, screen.h);
+            cairo_set_source_rgb(cr, 0.02, 0.02, 0.06);
+            cairo_fill(cr);
+        }
+        const double px = screen.x + screen.w / 2, py = screen.y + screen.h / 2;
+        cairo_move_to(cr, px - 12, py - 16);
+        cairo_line_to(cr, px + 16, py);
+        cairo_line_to(cr, px - 12, py + 16);
         cairo_close_path(cr);
         cairo_set_source_rgb(cr, 1.0, 0.42, 0.36);
         cairo_fill(cr);
-        const double tx = sx + sw + 18, tw = card.x + card.w - kCloseSize - tx;
+        // Type and link small, the title large, as one block beside the play mark.
+        const double tx = screen.x + screen.w + 18, right = card.x + card.w - 16;
+        const double top = card.y + card.h / 2 - 50;
         cairo_set_source_rgb(cr, 1.0, 0.42, 0.36);
-        text(cr, "播放中 · " + linkTypeName(player_.linkType), tx, card.y + 16, tw, 18, true);
+        text(cr, "播放中 · " + linkTypeName(player_.linkType), tx, top + 2, right - kCloseSize - tx, 18, true);
         cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
-        text(cr, player_.name, tx, card.y + 44, card.x + card.w - 16 - tx, 32, true);
+        text(cr, player_.name, tx, top + 30, right - tx, 32, true);
         cairo_set_source_rgb(cr, 0.62, 0.64, 0.76);
-        text(cr, player_.url, tx, card.y + 94, card.x + card.w - 16 - tx, 15);
-        const Box close = playerClose(hh);
+        text(cr, player_.url, tx, top + 80, right - tx, 15);
+        const Box close = playerClose(hh, player_.inPlayerArea);
         cairo_set_source_rgb(cr, 0.96, 0.96, 0.98);
         text(cr, "✕", close.x + 16, close.y + 12, close.w - 16, 26, true);
     }

@@ -51,6 +51,7 @@ private:
     struct Player {
         bool shown = false;
         bool visible = true;
+        bool inPlayerArea = false;  // the app lets the player scale into its player area
         std::string name, url, linkType;
     } player_;
     struct Notice {

@@ -22,18 +22,13 @@ std::string freshDir(const std::string& name) {
     return dir;
 }
 
-// Runs vexo-sim with exactly `args` (and TMPDIR = `tmp` when given), stopped after a
-// minute should it hang.
+// Runs vexo-sim with exactly `args` (and TMPDIR = `tmp` when given).
 SimRun runSimWith(const std::string& args, const std::string& tmp = "") {
-    std::string cmd = (tmp.empty() ? std::string() : "TMPDIR=" + tmp + " ") + "timeout 60 " + buildDir() +
-                      "/vexo-sim " + args + " 2>&1";
+    const testproc::CommandResult r = testproc::runShell(
+        (tmp.empty() ? std::string() : "TMPDIR=" + tmp + " ") + buildDir() + "/vexo-sim " + args + " 2>&1");
     SimRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = r.status;
+    run.output = r.output + (r.message.empty() ? "" : "\n[test] " + r.message);
     return run;
 }
 

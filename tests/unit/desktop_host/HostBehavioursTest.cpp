@@ -97,22 +97,13 @@ TEST(HostBehaviours, AlertAnswerReachesTheAlertsObserversAndTokenArrivesOnALater
     HostBridge::install(nullptr);
 }
 
-TEST(HostBehaviours, NowPlayingCardStandsOnTheBottomBarClearOfTheControls) {
-    stage::GLView::getInstance()->setFrameSize(640, 1136);
-    InProcessHostBridge& bridge = InProcessHostBridge::installNew();
-    desktop::HostBehaviours host;
-    host.install(bridge, Json::Value(Json::objectValue));
-    Json::Value record;
-    record["VideoName"] = "長青戲劇台";
-    record["Url"] = "http://127.0.0.1:1/media/live/ch000003/mobileSmil.m3u8";
-    record["LinkType"] = "channel";
-    HostBridge::current().callVoid(HostMethods::kPlayVideo, {record.toStyledString()});
+namespace {
 
-    const stage::Color4B ground(10, 20, 30, 255);
-    stage::Canvas canvas(640, 1136);
-    canvas.clear(ground);
-    host.drawOverlays(canvas, 0);
-    auto rowsTouched = [&](int from, int to) {
+// How many rows in [from, to) the overlays drew on, over a plain ground.
+struct OverlayProbe {
+    stage::Color4B ground{10, 20, 30, 255};
+    stage::Canvas canvas{640, 1136};
+    int rowsTouched(int from, int to) const {
         int touched = 0;
         for (int y = from; y < to; ++y) {
             for (int x = 0; x < 640; x += 4) {
@@ -124,18 +115,52 @@ TEST(HostBehaviours, NowPlayingCardStandsOnTheBottomBarClearOfTheControls) {
             }
         }
         return touched;
-    };
-    // The top bars and the carousel stay clear, and so does the bottom bar with the menu
-    // button; the card fills the band just above that bar.
-    EXPECT_EQ(rowsTouched(0, 860), 0);
-    EXPECT_EQ(rowsTouched(1136 - 120, 1136), 0);
-    EXPECT_EQ(rowsTouched(880, 1000), 120);
+    }
+};
 
-    // Its close control is its top-right corner.
-    EXPECT_TRUE(host.isOnPlayerClose(610, 895));
+void playRecord(const char* linkType, bool scaleView) {
+    Json::Value record;
+    record["VideoName"] = "長青戲劇台";
+    record["Url"] = "http://127.0.0.1:1/media/live/ch000003/mobileSmil.m3u8";
+    record["LinkType"] = linkType;
+    record["ScaleView"] = scaleView;
+    HostBridge::current().callVoid(HostMethods::kPlayVideo, {record.toStyledString()});
+}
+
+}  // namespace
+
+TEST(HostBehaviours, NowPlayingCardStaysClearOfTheControls) {
+    stage::GLView::getInstance()->setFrameSize(640, 1136);
+    InProcessHostBridge& bridge = InProcessHostBridge::installNew();
+    desktop::HostBehaviours host;
+    host.install(bridge, Json::Value(Json::objectValue));
+
+    // A channel plays full screen on a device: here a card stands on the bottom bar,
+    // clear of the top bars and the carousel above and of the menu button in the bar.
+    playRecord("channel", false);
+    OverlayProbe live;
+    live.canvas.clear(live.ground);
+    host.drawOverlays(live.canvas, 0);
+    EXPECT_EQ(live.rowsTouched(0, 860), 0);
+    EXPECT_EQ(live.rowsTouched(1136 - 120, 1136), 0);
+    EXPECT_EQ(live.rowsTouched(880, 1000), 120);
+    EXPECT_TRUE(host.isOnPlayerClose(610, 895)) << "its close control is its top-right corner";
     EXPECT_FALSE(host.isOnPlayerClose(600, 30)) << "not over the top bar's right button";
     EXPECT_FALSE(host.isOnPlayerClose(300, 950));
-    host.closePlayer();
+
+    // A video the app lets the player scale plays in the app's player area: the band
+    // under the top bar, 360 high, leaving the top bar and the tabs below it free.
+    playRecord("vod", true);
+    OverlayProbe vod;
+    vod.canvas.clear(vod.ground);
+    host.drawOverlays(vod.canvas, 0);
+    EXPECT_EQ(vod.rowsTouched(0, 88), 0);
+    EXPECT_EQ(vod.rowsTouched(88, 448), 360);
+    EXPECT_EQ(vod.rowsTouched(448, 1136), 0);
+    EXPECT_TRUE(host.isOnPlayerClose(620, 100));
     EXPECT_FALSE(host.isOnPlayerClose(610, 895));
+
+    host.closePlayer();
+    EXPECT_FALSE(host.isOnPlayerClose(620, 100));
     HostBridge::install(nullptr);
 }
