@@ -130,6 +130,13 @@ ServiceReply DemoService::dispatch(const ServiceRequest& request) {
     // Refused before the call is served: a 500 on a token call grants no token, and a
     // refused call uses up nothing.
     if (faults_.http500(request.path)) return ServiceReply::text("Internal Server Error\n", 500);
+    std::string refusal;
+    if (faults_.refuse(request.path, refusal)) {
+        Json::Value status(Json::objectValue);
+        status["status"]["code"] = refusal;
+        status["status"]["message"] = "refused by a fault switch";
+        return ServiceReply::json(status);
+    }
     ServiceReply reply = route(request);
     if (faults_.malformed(request.path)) return broken(reply);
     return reply;

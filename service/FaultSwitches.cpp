@@ -58,8 +58,26 @@ bool FaultSwitches::set(const std::string& name, const std::string& value, std::
     } else if (name == "http500") {
         http500_ = isOff(value) ? std::string() : value;
         return true;
+    } else if (name == "refuse") {
+        if (isOff(value)) {
+            refusePath_.clear();
+            refuseCode_.clear();
+            refuseLeft_ = 0;
+            return true;
+        }
+        const std::size_t first = value.find(':');
+        const std::size_t second = first == std::string::npos ? first : value.find(':', first + 1);
+        int count = 0;
+        if (second != std::string::npos && first > 0 && second > first + 1 &&
+            parseInt(value.substr(second + 1), 1, 1000000, count)) {
+            refusePath_ = value.substr(0, first);
+            refuseCode_ = value.substr(first + 1, second - first - 1);
+            refuseLeft_ = count;
+            return true;
+        }
+        error = "refuse takes PATH:CODE:COUNT, for example queryurl:EA002:1";
     } else {
-        error = "unknown fault \"" + name + "\" (latency, failure-rate, token-expiry, malformed, http500)";
+        error = "unknown fault \"" + name + "\" (latency, failure-rate, token-expiry, malformed, http500, refuse)";
     }
     return false;
 }
@@ -72,6 +90,7 @@ Json::Value FaultSwitches::describe() const {
     out["token-expiry"] = tokenExpiry_;
     out["malformed"] = malformed_;
     out["http500"] = http500_;
+    out["refuse"] = refuseLeft_ > 0 ? refusePath_ + ":" + refuseCode_ + ":" + std::to_string(refuseLeft_) : "";
     return out;
 }
 
@@ -100,6 +119,14 @@ bool FaultSwitches::malformed(const std::string& path) const {
 bool FaultSwitches::http500(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return matches(http500_, path);
+}
+
+bool FaultSwitches::refuse(const std::string& path, std::string& code) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (refuseLeft_ <= 0 || !matches(refusePath_, path)) return false;
+    --refuseLeft_;
+    code = refuseCode_;
+    return true;
 }
 
 bool FaultSwitches::matches(const std::string& pattern, const std::string& path) {

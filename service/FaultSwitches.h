@@ -14,6 +14,8 @@
 //   token-expiry=N           a token is refused from its (N+1)th use on; 0 never
 //   malformed=PATH|all       answers of paths containing PATH come back broken
 //   http500=PATH|all         answers of paths containing PATH are HTTP 500
+//   refuse=PATH:CODE:N       the next N requests of paths containing PATH are answered
+//                            with the status CODE (EA001, EA002, 00002...) unserved
 //
 // An empty value (or "off") switches a fault off.
 class FaultSwitches {
@@ -27,6 +29,9 @@ public:
     bool dropNext();
     bool malformed(const std::string& path) const;
     bool http500(const std::string& path) const;
+    // True (and `code` set) when this request is one of the refusals still due; each
+    // call that answers true uses one up.
+    bool refuse(const std::string& path, std::string& code);
 
 private:
     static bool matches(const std::string& pattern, const std::string& path);
@@ -37,5 +42,8 @@ private:
     int tokenExpiry_ = 0;
     std::string malformed_;
     std::string http500_;
+    std::string refusePath_;
+    std::string refuseCode_;
+    int refuseLeft_ = 0;
     std::mt19937 random_{std::random_device{}()};
 };
