@@ -63,6 +63,41 @@ tap 320 780
 wait 2
 shot $OUT/06-play-request.png
 tree $OUT/06-play-request.json
+# The promotions, then the first promotion's detail.
+tap 60 61
+wait 0.8
+tap 246 278
+wait 3
+shot $OUT/07-promotions.png
+tap 160 900
+wait 3
+shot $OUT/08-promotion-detail.png
+# The settings page of the personal area; a member signs in.
+tap 60 61
+wait 0.8
+tap 323 183
+wait 2
+shot $OUT/09-settings.png
+tap 320 1010
+wait 0.5
+tap 320 896
+type member@vexo.tw
+tap 320 804
+type vexo1234
+tap 180 616
+wait 3
+shot $OUT/10-signed-in.png
+# The member's favourites in edit mode, two of them chosen.
+tap 270 60
+wait 3
+shot $OUT/11-favourites.png
+tap 580 1092
+wait 0.5
+tap 108 880
+tap 320 880
+wait 0.5
+shot $OUT/12-favourites-edit.png
+tree $OUT/12-favourites-edit.json
 TOUR
 "$BUILD/vexo-sim" "${ARGS[@]}" --script "$OUT/tour.txt"
 echo "screenshots and tree dumps are in $OUT"
