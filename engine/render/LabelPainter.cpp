@@ -52,8 +52,22 @@ double quantised(double scale) { return std::max(1.0 / 64, std::round(scale * 64
 
 }  // namespace
 
-// What is kept in a label's layout cache: the layout of one version, and the shadow mask
-// last drawn for it.
+// Where and how a label lands on the canvas: its scale and colour, and where its origin
+// falls inside a pixel. A picture of the label made for one placement serves every
+// placement that differs from it by whole pixels.
+struct LabelPlacement {
+    double scaleX = 0, scaleY = 0;
+    double phaseX = 0, phaseY = 0;
+    Color3B color;
+    std::uint8_t opacity = 0;
+    bool operator==(const LabelPlacement& o) const {
+        return scaleX == o.scaleX && scaleY == o.scaleY && phaseX == o.phaseX && phaseY == o.phaseY &&
+               color == o.color && opacity == o.opacity;
+    }
+};
+
+// What is kept in a label's layout cache: the layout of one version, the shadow mask last
+// drawn for it, and the label as last drawn, as a picture.
 struct LabelPainter::Entry {
     std::uint64_t version = 0;
     PangoLayout* layout = nullptr;
@@ -64,7 +78,23 @@ struct LabelPainter::Entry {
     double maskScaleX = 0, maskScaleY = 0;
     double maskOriginX = 0, maskOriginY = 0;  // layout-space corner of the mask
 
+    // The label drawn for `placement`, its top-left `pictureX`, `pictureY` pixels from
+    // the pixel of its origin; `placed` is the placement asked for last.
+    cairo_surface_t* picture = nullptr;
+    LabelPlacement placement, placed;
+    bool hasPlaced = false;
+    int pictureX = 0, pictureY = 0;
+    std::shared_ptr<std::size_t> pictureBytes;  // the painter's count, less this picture when it goes
+
+    void dropPicture() {
+        if (!picture) return;
+        *pictureBytes -= std::size_t(cairo_image_surface_get_stride(picture)) * cairo_image_surface_get_height(picture);
+        cairo_surface_destroy(picture);
+        picture = nullptr;
+    }
+
     ~Entry() {
+        dropPicture();
         if (shadowMask) cairo_surface_destroy(shadowMask);
         if (layout) g_object_unref(layout);
     }
@@ -73,7 +103,7 @@ struct LabelPainter::Entry {
     float textHeight() const { return float(logical.height) / PANGO_SCALE; }
 };
 
-LabelPainter::LabelPainter() {
+LabelPainter::LabelPainter() : pictureBytes_(std::make_shared<std::size_t>(0)) {
     context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
     // Same pixels on every run and every machine of a kind: no hinting, no metric
     // rounding, grey antialiasing.
@@ -163,7 +193,12 @@ Rect LabelPainter::inkBounds(const Label& label) {
     const Size& size = label.getContentSize();
     Rect box(0, 0, size.width, size.height);
     if (label.getFontSize() <= 0 || label.getString().empty()) return box;
+    return box.unionWith(paintedBounds(label));
+}
+
+Rect LabelPainter::paintedBounds(const Label& label) {
     Entry* entry = entryFor(label);
+    const Size& size = label.getContentSize();
     // Layout space is y down from the box top shifted by the vertical offset.
     Rect ink = pangoRect(entry->ink);
     float top = size.height - verticalOffset(label, entry->textHeight());
@@ -176,7 +211,7 @@ Rect LabelPainter::inkBounds(const Label& label) {
         shadowed.origin += shadow.offset;
         grow += shadow.blur;
     }
-    Rect all = box.unionWith(inkLocal).unionWith(shadowed);
+    Rect all = inkLocal.unionWith(shadowed);
     return Rect(all.getMinX() - grow, all.getMinY() - grow, all.size.width + 2 * grow, all.size.height + 2 * grow);
 }
 
@@ -184,6 +219,70 @@ void LabelPainter::draw(cairo_t* cr, const Label& label, const cairo_matrix_t& l
                         std::uint8_t opacity) {
     if (opacity == 0 || label.getFontSize() <= 0 || label.getString().empty()) return;
     Entry* entry = entryFor(label);
+    if (drawPicture(cr, label, *entry, localToDevice, color, opacity)) return;
+    paint(cr, label, *entry, localToDevice, color, opacity);
+}
+
+bool LabelPainter::drawPicture(cairo_t* cr, const Label& label, Entry& entry, const cairo_matrix_t& m,
+                               const Color3B& color, std::uint8_t opacity) {
+    // Turned labels are drawn directly.
+    if (m.xy != 0 || m.yx != 0) return false;
+    const double originX = std::floor(m.x0), originY = std::floor(m.y0);
+    const LabelPlacement placement{m.xx, m.yy, m.x0 - originX, m.y0 - originY, color, opacity};
+    if (entry.picture && entry.placement == placement) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, entry.picture, originX + entry.pictureX, originY + entry.pictureY);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        return true;
+    }
+    // A label whose placement changes from frame to frame (one that glides) is drawn
+    // directly; a picture is made when a placement is asked for twice running.
+    const bool again = entry.hasPlaced && entry.placed == placement;
+    entry.placed = placement;
+    entry.hasPlaced = true;
+    if (!again) return false;
+
+    // The canvas pixels the label's ink may touch, with a pixel for antialiasing all round.
+    const Rect ink = paintedBounds(label);
+    const double xs[2] = {m.x0 + m.xx * ink.getMinX(), m.x0 + m.xx * ink.getMaxX()};
+    const double ys[2] = {m.y0 + m.yy * ink.getMinY(), m.y0 + m.yy * ink.getMaxY()};
+    const double left = std::floor(std::min(xs[0], xs[1])) - 1, right = std::ceil(std::max(xs[0], xs[1])) + 1;
+    const double top = std::floor(std::min(ys[0], ys[1])) - 1, bottom = std::ceil(std::max(ys[0], ys[1])) + 1;
+    if (!std::isfinite(left + right + top + bottom)) return false;
+    const int width = int(right - left), height = int(bottom - top);
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (width <= 0 || height <= 0 || bytes > kMaxPictureBytes) return false;
+    entry.dropPicture();
+    if (*pictureBytes_ + bytes > pictureBudget_) return false;
+
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* pc = cairo_create(picture);
+    cairo_matrix_t shifted = m;
+    shifted.x0 -= left;
+    shifted.y0 -= top;
+    paint(pc, label, entry, shifted, color, opacity);
+    const bool ok = cairo_status(pc) == CAIRO_STATUS_SUCCESS && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(pc);
+    if (!ok) {
+        cairo_surface_destroy(picture);
+        return false;
+    }
+    cairo_surface_flush(picture);
+    entry.picture = picture;
+    entry.placement = placement;
+    entry.pictureX = int(left - originX);
+    entry.pictureY = int(top - originY);
+    entry.pictureBytes = pictureBytes_;
+    *pictureBytes_ += std::size_t(cairo_image_surface_get_stride(picture)) * height;
+    ++picturesMade_;
+    return drawPicture(cr, label, entry, m, color, opacity);
+}
+
+void LabelPainter::paint(cairo_t* cr, const Label& label, Entry& entryRef, const cairo_matrix_t& localToDevice,
+                         const Color3B& color, std::uint8_t opacity) {
+    Entry* entry = &entryRef;
     const Size& size = label.getContentSize();
     const float vOffset = verticalOffset(label, entry->textHeight());
 

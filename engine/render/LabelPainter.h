@@ -10,6 +10,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
@@ -37,14 +41,35 @@ public:
     // again.
     unsigned getLayoutsBuilt() const { return layoutsBuilt_; }
 
+    // Drawn labels are kept as pictures in their layout cache (so they go with the label
+    // or its next change) while the bytes of all of them stay within this budget.
+    void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
+    std::size_t getPictureBytes() const { return *pictureBytes_; }
+    unsigned getPicturesMade() const { return picturesMade_; }
+
+    static constexpr std::size_t kDefaultPictureBudget = 16u << 20;
+    // A label bigger than this on the canvas is always drawn directly.
+    static constexpr std::size_t kMaxPictureBytes = 2u << 20;
+
 private:
     struct Entry;
     Entry* entryFor(const Label& label);
+    // Where the label's text, stroke and shadow may put ink, in node space.
+    Rect paintedBounds(const Label& label);
+    // Draws the label's kept picture, making it when the label is drawn the same way a
+    // second time; false when the label is to be drawn directly.
+    bool drawPicture(cairo_t* cr, const Label& label, Entry& entry, const cairo_matrix_t& localToDevice,
+                     const Color3B& color, std::uint8_t opacity);
+    void paint(cairo_t* cr, const Label& label, Entry& entry, const cairo_matrix_t& localToDevice,
+               const Color3B& color, std::uint8_t opacity);
     void drawShadow(cairo_t* cr, const Label& label, Entry& entry, const cairo_matrix_t& layoutToDevice,
                     double alpha);
 
     PangoContext* context_ = nullptr;
     unsigned layoutsBuilt_ = 0;
+    std::size_t pictureBudget_ = kDefaultPictureBudget;
+    std::shared_ptr<std::size_t> pictureBytes_;
+    unsigned picturesMade_ = 0;
 };
 
 }  // namespace stage

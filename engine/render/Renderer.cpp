@@ -78,6 +78,44 @@ private:
     Point origin_;
 };
 
+// What the first drawing of a scene says about the clear under it.
+enum class FirstDrawing { None, CoversAll, Other };
+
+// Whether the first thing `node` draws (in drawing order) is an opaque picture or colour
+// that covers all of `area`, so that the clear under it would be painted over anyway.
+FirstDrawing firstDrawing(Node* node, const AffineTransform& parentToCanvas, const Rect& area, unsigned* converted) {
+    if (!node->isVisible()) return FirstDrawing::None;
+    if (dynamic_cast<TransitionScene*>(node) || dynamic_cast<ClipSource*>(node)) return FirstDrawing::Other;
+    if (auto* scroll = dynamic_cast<ScrollView*>(node); scroll && scroll->isClippingToBounds())
+        return FirstDrawing::Other;
+    const AffineTransform toCanvas = parentToCanvas.concat(node->getNodeToParentTransform());
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        const FirstDrawing first = firstDrawing(children[i], toCanvas, area, converted);
+        if (first != FirstDrawing::None) return first;
+    }
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    auto* layer = dynamic_cast<ColorLayer*>(node);
+    if (sprite || layer) {
+        const Size& size = node->getContentSize();
+        if (node->getDisplayedOpacity() == 0 || size.width <= 0 || size.height <= 0) return FirstDrawing::Other;
+        TextureSurface* texture = sprite ? TextureSurface::of(sprite->getTexture(), converted) : nullptr;
+        const bool opaque = node->getDisplayedOpacity() == 255 && (layer || (texture && texture->isOpaque()));
+        const bool straight = toCanvas.b == 0 && toCanvas.c == 0;
+        const Rect box = toCanvas.apply(Rect(0, 0, size.width, size.height));
+        const bool covers = box.getMinX() <= area.getMinX() && box.getMinY() <= area.getMinY() &&
+                            box.getMaxX() >= area.getMaxX() && box.getMaxY() >= area.getMaxY();
+        return opaque && straight && covers ? FirstDrawing::CoversAll : FirstDrawing::Other;
+    }
+    if (dynamic_cast<Label*>(node) || dynamic_cast<Scale9Sprite*>(node)) return FirstDrawing::Other;
+    for (; i < children.size(); ++i) {
+        const FirstDrawing first = firstDrawing(children[i], toCanvas, area, converted);
+        if (first != FirstDrawing::None) return first;
+    }
+    return FirstDrawing::None;
+}
+
 }  // namespace
 
 // -- One frame ------------------------------------------------------------------------------
@@ -229,7 +267,8 @@ private:
         cairo_matrix_t m;
         if (opacity == 0 || size.width <= 0 || size.height <= 0 || !place(world, m)) return;
         if (!onCanvas(m, Rect(0, 0, size.width, size.height))) return;
-        std::shared_ptr<TextureSurface> texture = TextureSurface::sharedOf(nine->getTexture(), &stats_.texturesConverted);
+        std::shared_ptr<TextureSurface> texture =
+            TextureSurface::sharedOf(nine->getTexture(), &stats_.texturesConverted);
         if (!texture) return;
         const Color3B tint = nine->getDisplayedColor();
         cairo_surface_t* surface = texture->tinted(tint);
@@ -356,10 +395,14 @@ Renderer::Stats Renderer::getStats() const {
     stats.labelLayouts = labels_->getLayoutsBuilt();
     stats.scaledPictureBytes = scaled_->getBytes();
     stats.scaledPicturesMade = scaled_->getCopiesMade();
+    stats.labelPictureBytes = labels_->getPictureBytes();
+    stats.labelPicturesMade = labels_->getPicturesMade();
     return stats;
 }
 
 void Renderer::setScaledPictureBudget(std::size_t bytes) { scaled_->setBudget(bytes); }
+
+void Renderer::setLabelPictureBudget(std::size_t bytes) { labels_->setPictureBudget(bytes); }
 
 bool Renderer::renderRunningScene(Canvas& canvas) {
     Director* director = Director::getInstance();
@@ -374,20 +417,26 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     const Size frame = view.getFrameSize();
     const int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
     if (!canvas.resize(width, height)) return false;
-    canvas.clear(clearColor_);
+
+    // Design points (y up) to frame pixels (y down) through the view's policy.
+    const Rect viewport = view.getViewPortRect();
+    AffineTransform device{view.getScaleX(), 0, 0, -view.getScaleY(), viewport.origin.x,
+                           float(height) - viewport.origin.y};
+    const Rect whole(0, 0, float(width), float(height));
+    Rect area = snapped(Rect(viewport.origin.x, float(height) - viewport.getMaxY(), viewport.size.width,
+                             viewport.size.height))
+                    .intersection(whole);
+    // A full-frame backdrop paints every pixel: clearing first would be wasted.
+    const bool covered =
+        area == whole && firstDrawing(scene, device, area, &stats_.texturesConverted) == FirstDrawing::CoversAll;
+    if (!covered) canvas.clear(clearColor_);
+    stats_.clearsSkipped += covered ? 1 : 0;
 
     cairo_t* cr = cairo_create(canvas.getSurface());
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         cairo_destroy(cr);
         return false;
     }
-    // Design points (y up) to frame pixels (y down) through the view's policy.
-    const Rect viewport = view.getViewPortRect();
-    AffineTransform device{view.getScaleX(), 0, 0, -view.getScaleY(), viewport.origin.x,
-                           float(height) - viewport.origin.y};
-    Rect area = snapped(Rect(viewport.origin.x, float(height) - viewport.getMaxY(), viewport.size.width,
-                             viewport.size.height))
-                    .intersection(Rect(0, 0, float(width), float(height)));
     stats_.nodesDrawn = 0;
     if (!isEmpty(area)) {
         cairo_rectangle(cr, area.origin.x, area.origin.y, area.size.width, area.size.height);

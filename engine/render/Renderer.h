@@ -35,6 +35,9 @@ public:
         unsigned labelLayouts = 0;       // label layouts made by this renderer's painter
         std::size_t scaledPictureBytes = 0;  // shrunk picture copies kept now
         unsigned scaledPicturesMade = 0;     // shrunk picture copies made so far
+        std::size_t labelPictureBytes = 0;   // pictures of drawn labels kept now
+        unsigned labelPicturesMade = 0;      // pictures of drawn labels made so far
+        unsigned clearsSkipped = 0;          // frames whose backdrop covered the whole canvas
     };
 
     Renderer();
@@ -64,6 +67,8 @@ public:
     Stats getStats() const;
     // Bytes of shrunk picture copies this renderer may keep (24 MB by default).
     void setScaledPictureBudget(std::size_t bytes);
+    // Bytes of label pictures this renderer may keep (16 MB by default).
+    void setLabelPictureBudget(std::size_t bytes);
 
 private:
     class Frame;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/nodes/ColorLayer.h"
@@ -310,6 +313,58 @@ TEST_F(RenderTest, ADrawnTextureKeepsOneCopyOfItsPixels) {
     draw();
     EXPECT_EQ(at(20, 20), kGreen);
     EXPECT_EQ(renderer.getStats().texturesConverted, 1u);
+}
+
+TEST_F(RenderTest, TheClearIsSkippedOnlyUnderAnOpaqueFullFrameBackdrop) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene*)> build;
+        bool skipped;
+    };
+    const std::vector<Case> cases = {
+        {"opaque backdrop", [](Scene* s) { s->addChild(solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0))); },
+         true},
+        {"opaque colour layer", [](Scene* s) { s->addChild(layer(kBlue, 0, 0, 320, 240)); }, true},
+        {"backdrop behind a child", [](Scene* s) {
+             Node* holder = Node::create();
+             holder->addChild(solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0)), -1);
+             s->addChild(holder);
+         }, true},
+        {"faded backdrop", [](Scene* s) {
+             Sprite* b = solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0));
+             b->setOpacity(200);
+             s->addChild(b);
+         }, false},
+        {"see-through picture", [](Scene* s) {
+             s->addChild(solidSprite(Color4B(0, 0, 255, 100), 320, 240, Point(0, 0), Point(0, 0)));
+         }, false},
+        {"short of the edge", [](Scene* s) { s->addChild(solidSprite(kBlue, 320, 239, Point(0, 0), Point(0, 0))); },
+         false},
+        {"something drawn first", [](Scene* s) {
+             s->addChild(layer(kRed, 10, 10, 20, 20));
+             s->addChild(solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0)));
+         }, false},
+    };
+    for (const Case& c : cases) {
+        scene = Scene::create();
+        c.build(scene.get());
+        canvas.clear(kGreen);
+        const unsigned before = renderer.getStats().clearsSkipped;
+        draw();
+        EXPECT_EQ(renderer.getStats().clearsSkipped - before, c.skipped ? 1u : 0u) << c.name;
+        // Nothing of what was there before shows through.
+        EXPECT_FALSE(near(at(319.5f, 0.5f), kGreen, 0)) << c.name;
+        EXPECT_FALSE(near(at(0.5f, 239.5f), kGreen, 0)) << c.name;
+    }
+    // Borders of a letterboxed frame are the clear colour's, whatever the scene draws.
+    useFrame(320, 300, 320, 240, ResolutionPolicy::ShowAll);
+    scene = Scene::create();
+    scene->addChild(solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0)));
+    canvas.clear(kGreen);
+    const unsigned before = renderer.getStats().clearsSkipped;
+    draw();
+    EXPECT_EQ(renderer.getStats().clearsSkipped, before);
+    EXPECT_EQ(canvas.getPixel(0, 0), kBlack);
 }
 
 TEST_F(RenderTest, TransitionsBlendTheirScenesByProgress) {
