@@ -50,11 +50,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kTilt = 5.f;
 // The ball layer's centre sits at this fraction of the background's height.
 constexpr float kBallLayerHeightFraction = 0.8f;
-// The downloaded logo's centre sits this high in its ball, fitted into a square of this
-// side so that the channel's name fits under it inside the ball.
-constexpr float kDownloadedLogoHeightFraction = 0.6f;
-constexpr float kDownloadedLogoSide = 80.f;
-constexpr float kNameGap = 2.f;
+// A downloaded logo with see-through corners is shown as large as a built-in one; an
+// opaque square is shown smaller, so that its corners stay inside the ball's rim.
+constexpr float kOpaqueLogoBallFraction = 0.62f;
 // Room left between the front ball and the guide's first row.
 constexpr float kFrontBallClearance = 8.f;
 
@@ -149,14 +147,17 @@ bool VexoNewLiveScene::init() {
     background->addChild(ballLayer);
     m_pBallLayer = ballLayer;
 
-    // The guide fills the room between the base bar and the lower edge of the front ball.
+    // The guide hangs under the lower edge of the front ball, as many whole rows high as
+    // fit above the base bar: its clip then falls between rows wherever the table rests
+    // (its top, its end, or the programme on air third).
     const float baseHeight = getSizeByFile(kBaseBarPicture).height;
     const float ballHeight = getSizeByFile(kBallOff).height;
     const float frontBallBottom =
         ballLayer->getPositionY() - kEllipseRadiusY - ballHeight / 2 - kFrontBallClearance;
-    const float listHeight = std::max(0.f, frontBallBottom - baseHeight);
+    const float room = std::max(0.f, frontBallBottom - baseHeight);
+    const float listHeight = std::floor(room / kRowHeight + 1e-3f) * kRowHeight;
     stage::ColorLayer* listLayer = stage::ColorLayer::create(kTransparent, backgroundSize.width, listHeight);
-    listLayer->setPosition(0, baseHeight);
+    listLayer->setPosition(0, baseHeight + room - listHeight);
     background->addChild(listLayer);
     m_pListLayer = listLayer;
 
@@ -217,29 +218,21 @@ stage::Sprite* VexoNewLiveScene::ballFor(int index) {
 
     const std::string builtIn = LiveImage::logoOf(channel.channelcode);
     stage::Sprite* logo = builtIn.empty() ? nullptr : stage::Sprite::createWithSpriteFrameName(builtIn);
-    std::string name;
-    if (logo) {
-        logo->setPosition(size.width / 2, size.height / 2);
-    } else {
-        logo = stage::Sprite::create();
-        logo->setPosition(size.width / 2, kDownloadedLogoHeightFraction * size.height);
-        name = channel.channelname;
-    }
+    // The name stands in for a logo until one has come: a logo carries its own text.
+    const std::string name = logo ? std::string() : channel.channelname;
+    if (!logo) logo = stage::Sprite::create();
+    logo->setPosition(size.width / 2, size.height / 2);
     ball->addChild(logo, 0, kLogoTag);
 
     stage::Label* label = stage::Label::create(name, kBallFont, kBallFontSize);
-    label->setAnchorPoint(stage::Point(0.5f, 1.f));
-    if (name.empty()) {
-        label->setPosition(size.width / 2, size.height / 2);
-    } else {
-        label->setPosition(size.width / 2, logo->getPositionY() - kDownloadedLogoSide / 2 - kNameGap);
-    }
+    label->setAnchorPoint(stage::Point(0.5f, 0.5f));
+    label->setPosition(size.width / 2, size.height / 2);
     ball->addChild(label, 0, kLabelTag);
 
     if (name.empty()) return ball;
     downloadLogoImage(index, logo, kLogoSize, kLogoSize);
     // A logo already in the image store is shown at once.
-    fitDownloadedLogo(logo);
+    showDownloadedLogo(ball);
     return ball;
 }
 
@@ -348,14 +341,19 @@ void VexoNewLiveScene::onGetImageDone(bool success, CallbackValue& value) {
     if (!ball) return;
     if (auto* logo = dynamic_cast<stage::Sprite*>(ball->getChildByTag(kLogoTag))) {
         logo->setSpriteFrame(frame);
-        fitDownloadedLogo(logo);
+        showDownloadedLogo(ball);
     }
 }
 
-void VexoNewLiveScene::fitDownloadedLogo(stage::Sprite* logo) {
-    const stage::Size size = logo->getContentSize();
-    if (size.width <= 0 || size.height <= 0) return;
-    logo->setScale(std::min(kDownloadedLogoSide / size.width, kDownloadedLogoSide / size.height));
+void VexoNewLiveScene::showDownloadedLogo(stage::Sprite* ball) {
+    auto* logo = dynamic_cast<stage::Sprite*>(ball->getChildByTag(kLogoTag));
+    stage::Texture2D* texture = logo ? logo->getTexture() : nullptr;
+    const stage::Size size = logo ? logo->getContentSize() : stage::Size();
+    if (!texture || size.width <= 0 || size.height <= 0) return;
+    const float side = texture->hasAlpha() ? static_cast<float>(kLogoSize)
+                                           : kOpaqueLogoBallFraction * ball->getContentSize().width;
+    logo->setScale(side / std::max(size.width, size.height));
+    if (auto* label = dynamic_cast<stage::Label*>(ball->getChildByTag(kLabelTag))) label->setString("");
 }
 
 // -- Touches --------------------------------------------------------------------------------
@@ -461,6 +459,11 @@ void VexoNewLiveScene::setListTableView() {
     if (!table) return;
     table->setDirection(stage::ScrollView::Direction::Vertical);
     table->setVerticalFillOrder(stage::TableView::VerticalFillOrder::TopDown);
+    // The programme on air stands third even near the day's end, with room left under the
+    // last row: a tap (the one that dismisses the first-use hints, say) keeps it there, and
+    // a scroll comes to rest on a row's edge.
+    table->setRelocatesAfterTap(false);
+    table->setSnapInterval(kRowHeight);
     table->setDelegate(this);
     table->setPosition(0, 0);
     list->addChild(table);

@@ -141,8 +141,9 @@ private:
     PlayParameterRecord playRecord() const;
     // The ball of channel `index`, made with its logo and label when missing.
     stage::Sprite* ballFor(int index);
-    // Scales a downloaded logo into its place above the channel's name.
-    static void fitDownloadedLogo(stage::Sprite* logo);
+    // Once the ball's downloaded logo has its picture: sized as a built-in logo (or inside
+    // the rim when it is an opaque square), in place of the channel's name.
+    static void showDownloadedLogo(stage::Sprite* ball);
     // Shows `frameName` ("on.png" / "off.png") on the ball of channel `index`.
     void showBallFrame(int index, const char* frameName);
     bool isAnyBallTurning() const;

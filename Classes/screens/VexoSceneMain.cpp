@@ -54,8 +54,10 @@ constexpr const char* kMoreArrow = "Channels-3.png";
 constexpr const char* kUnitArrow = "Channels-4.png";
 // Every menu cell has the size of this picture.
 constexpr const char* kCellPicture = "icon_01-off.png";
-// The station table shows this many cells at once.
-constexpr float kStationCellsInView = 4.8f;
+// The station table shows this many whole cells at once, and its panel ends right after
+// them, so that no section is cut by the panel's end; the rest come with a drag or the
+// more-arrow.
+constexpr int kStationCellsInView = 4;
 // The section toggle's faces, in toggle index order.
 constexpr const char* kToggleFaces[] = {"icon_live.png", "icon_channel.png", "icon_event.png",
                                         "icon_personalized.png", "icon_free.png"};
@@ -301,18 +303,32 @@ void VexoSceneMain::buildStationMenu(stage::Node* base) {
     m_pStationMenu = menu;
     stage::Scale9Sprite* body = panelPiece(kPanelBody, menu);
     if (!body) return;
+    const stage::Size cell = getSizeByFile(kCellPicture);
+    const float tableX = getSizeByFile(kMainButtonOff).width;
+    const stage::Size view(kStationCellsInView * cell.width, base->getContentSize().height);
+    body->setPreferredSize(stage::Size(tableX + view.width, body->getContentSize().height));
     stage::Sprite* cap = panelCap(menu, body->getContentSize().width);
     m_pMoreArrow = capArrow(cap, kMoreArrow);
+    if (cap) {
+        // The whole end of the panel answers, not only the small arrow.
+        stage::ControlButton* more = stage::ControlButton::create();
+        more->setPreferredSize(cap->getContentSize());
+        more->setPosition(cap->getContentSize().width / 2, cap->getContentSize().height / 2);
+        more->setTouchPriority(kMenuTouchPriority);
+        connect(more, &VexoSceneMain::moreSectionsPressed, stage::ControlEvent::TouchUpInside);
+        cap->addChild(more);
+        m_pMoreSectionsButton = more;
+    }
 
-    const stage::Size cell = getSizeByFile(kCellPicture);
-    const stage::Size view(kStationCellsInView * cell.width, base->getContentSize().height);
     stage::TableView* table = stage::TableView::create(this, view);
     table->setDelegate(this);
     table->setDirection(stage::ScrollView::Direction::Horizontal);
     table->setAnchorPoint(stage::Point(0, 0));
-    table->setPosition(getSizeByFile(kMainButtonOff).width, 0);
+    table->setPosition(tableX, 0);
     table->setTouchPriority(kMenuTouchPriority);
     table->setTouchEnabled(false);
+    // A drag comes to rest on whole sections.
+    table->setSnapInterval(cell.width);
     body->addChild(table, 1);
     m_pStationTable = table;
     table->reloadData();
@@ -900,6 +916,17 @@ void VexoSceneMain::scrollViewDidScroll(stage::ScrollView* view) {
     if (!arrow || !view) return;
     const float hiddenRight = view->getViewSize().width - view->getContentOffset().x;
     arrow->setVisible(hiddenRight < view->getContainerSize().width);
+}
+
+void VexoSceneMain::moreSectionsPressed(stage::Ref*, stage::ControlEvent) {
+    stage::TableView* table = m_pStationTable.get();
+    stage::Sprite* arrow = m_pMoreArrow.get();
+    stage::Sprite* ring = m_pIconRing.get();
+    if (!table || !table->isTouchEnabled() || !arrow || !arrow->isVisible() || (ring && ring->isVisible())) return;
+    // A page on: the next whole sections, or as many as remain.
+    stage::Point offset = table->getContentOffset();
+    offset.x -= table->getViewSize().width;
+    table->setContentOffset(table->restingOffset(offset), true);
 }
 
 void VexoSceneMain::scrollViewDidZoom(stage::ScrollView*) {}

@@ -143,6 +143,8 @@ public:
     void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     // The more-arrow shows while sections remain hidden to the right.
     void scrollViewDidScroll(stage::ScrollView* view) override;
+    // The more-arrow's end of the station menu: brings the next sections into view.
+    void moreSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
     void scrollViewDidZoom(stage::ScrollView* view) override;
 
     // -- Over the views -----------------------------------------------------------------------
@@ -196,6 +198,7 @@ public:
     stage::Sprite* getMenuUnitIcon() const { return m_pMenuUnitIcon.get(); }
     stage::ControlButton* getMenuUnitButton() const { return m_pMenuUnitButton.get(); }
     stage::Sprite* getMoreArrow() const { return m_pMoreArrow.get(); }
+    stage::ControlButton* getMoreSectionsButton() const { return m_pMoreSectionsButton.get(); }
     stage::ControlButton* getRecordsButton() const { return m_pRecordsButton.get(); }
     stage::ControlButton* getFavouritesButton() const { return m_pFavouritesButton.get(); }
     stage::ControlButton* getSettingsButton() const { return m_pSettingsButton.get(); }
@@ -257,6 +260,7 @@ private:
     stage::WeakRef<stage::Sprite> m_pMenuUnitIcon;
     stage::WeakRef<stage::ControlButton> m_pMenuUnitButton;
     stage::WeakRef<stage::Sprite> m_pMoreArrow;
+    stage::WeakRef<stage::ControlButton> m_pMoreSectionsButton;
     stage::WeakRef<stage::ControlButton> m_pRecordsButton;
     stage::WeakRef<stage::ControlButton> m_pFavouritesButton;
     stage::WeakRef<stage::ControlButton> m_pSettingsButton;

@@ -1,5 +1,6 @@
 // The channel carousel: which balls show, where they stand, and how a drag turns it.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -282,7 +283,7 @@ TEST_F(CarouselTest, PressShowsOnPictureUntilTheTouchLeavesTheBall) {
 
 // -- Logos ----------------------------------------------------------------------------------
 
-TEST_F(CarouselTest, BuiltInLogosShowWithoutNameOthersAreDownloadedUnderTheirName) {
+TEST_F(CarouselTest, BuiltInLogosShowWithoutNameOthersAreDownloadedInPlaceOfTheirName) {
     loadChannels(6);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);
@@ -297,7 +298,7 @@ TEST_F(CarouselTest, BuiltInLogosShowWithoutNameOthersAreDownloadedUnderTheirNam
     EXPECT_EQ(builtInLabel->getString(), "");
     EXPECT_NEAR(builtInLogo->getPositionY(), builtIn->getContentSize().height / 2, 0.01f);
 
-    // "ch000005" does not: its name shows and its logo is asked for at 130 x 130.
+    // "ch000005" does not: its name shows until its logo, asked for at 130 x 130, comes.
     stage::Sprite* downloaded = view->getBall(4);
     auto* logo = dynamic_cast<stage::Sprite*>(downloaded->getChildByTag(VexoNewLiveScene::kLogoTag));
     auto* label = dynamic_cast<stage::Label*>(downloaded->getChildByTag(VexoNewLiveScene::kLabelTag));
@@ -305,6 +306,10 @@ TEST_F(CarouselTest, BuiltInLogosShowWithoutNameOthersAreDownloadedUnderTheirNam
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "客家電視");
     EXPECT_EQ(logo->getTexture(), nullptr);
+    // The name alone stands in the middle of the ball.
+    const stage::Rect nameBox = label->getBoundingBox();
+    EXPECT_NEAR(nameBox.getMidY(), downloaded->getContentSize().height / 2, 0.5f);
+    EXPECT_NEAR(nameBox.getMidX(), downloaded->getContentSize().width / 2, 0.5f);
 
     ASSERT_TRUE(runUntil([&] { return logo->getTexture() != nullptr; }));
     auto requests = service.requests(kImagePath);
@@ -313,16 +318,36 @@ TEST_F(CarouselTest, BuiltInLogosShowWithoutNameOthersAreDownloadedUnderTheirNam
     EXPECT_EQ(requests[0].params["width"], "130");
     EXPECT_EQ(requests[0].params["height"], "130");
     EXPECT_EQ(requests[0].params["access_token"], "first-token");
-    EXPECT_GT(logo->getContentSize().width, 0.f);
-    EXPECT_EQ(label->getString(), "客家電視");
-    // The logo is fitted above the name, both inside the ball.
-    stage::Rect logoBox = logo->getBoundingBox();
-    stage::Rect labelBox = label->getBoundingBox();
-    EXPECT_LE(logoBox.size.width, 80.01f);
-    EXPECT_LE(logoBox.size.height, 80.01f);
-    EXPECT_LE(labelBox.getMaxY(), logoBox.getMinY());
-    EXPECT_GE(labelBox.getMinY(), 0.f);
-    EXPECT_LE(logoBox.getMaxY(), downloaded->getContentSize().height);
+    // The logo carries its own text: the name gives way, and the logo fills the ball as a
+    // built-in one does.
+    EXPECT_EQ(label->getString(), "");
+    const stage::Rect logoBox = logo->getBoundingBox();
+    const stage::Rect builtInBox = builtInLogo->getBoundingBox();
+    EXPECT_NEAR(std::max(logoBox.size.width, logoBox.size.height),
+                std::max(builtInBox.size.width, builtInBox.size.height), 0.01f);
+    EXPECT_NEAR(logoBox.getMidX(), downloaded->getContentSize().width / 2, 0.01f);
+    EXPECT_NEAR(logoBox.getMidY(), downloaded->getContentSize().height / 2, 0.01f);
+}
+
+TEST_F(CarouselTest, AnOpaqueSquareLogoStaysInsideTheBallsRim) {
+    // A logo without transparency: its corners would stand out past a round ball.
+    service.answer(kImagePath, screentest::fileText(screentest::sourceDir() + "/Resources/Vexo640x1136/watermark.png"),
+                   200, "image/png");
+    loadChannels(6);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    stage::Sprite* ball = view->getBall(4);
+    auto* logo = dynamic_cast<stage::Sprite*>(ball->getChildByTag(VexoNewLiveScene::kLogoTag));
+    ASSERT_TRUE(runUntil([&] { return logo->getTexture() != nullptr; }));
+    ASSERT_FALSE(logo->getTexture()->hasAlpha());
+    const stage::Rect box = logo->getBoundingBox();
+    const stage::Point centre(ball->getContentSize().width / 2, ball->getContentSize().height / 2);
+    // Every corner within the rim: 0.45 of the ball's width from its centre.
+    const float rim = 0.45f * ball->getContentSize().width;
+    for (stage::Point corner : {stage::Point(box.getMinX(), box.getMinY()), stage::Point(box.getMaxX(), box.getMaxY())})
+        EXPECT_LE(corner.distance(centre), rim) << corner.x << "," << corner.y;
+    EXPECT_GT(std::max(box.size.width, box.size.height), 0.55f * ball->getContentSize().width) << "still large";
+    EXPECT_EQ(dynamic_cast<stage::Label*>(ball->getChildByTag(VexoNewLiveScene::kLabelTag))->getString(), "");
 }
 
 TEST_F(CarouselTest, FailedLogoDownloadKeepsTheEmptyLogoAndTheName) {

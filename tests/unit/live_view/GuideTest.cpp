@@ -1,5 +1,9 @@
 // The programme guide under the carousel: its rows, the programme on air and the scroll.
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -104,18 +108,55 @@ TEST_F(GuideTest, ShowsTheCurrentChannelsDayWithTheProgrammeOnAirThirdFromTop) {
     EXPECT_EQ(row.name, "ch000001 午間新聞");
 }
 
-TEST_F(GuideTest, GuideFillsTheRoomBetweenTheBaseBarAndTheFrontBall) {
+TEST_F(GuideTest, GuideHangsUnderTheFrontBallInWholeRowsAboveTheBaseBar) {
     loadChannels(14);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);
     stage::Rect list = view->getListLayer()->getWorldBoundingBox();
     stage::Rect front = view->getBall(0)->getWorldBoundingBox();
-    EXPECT_FLOAT_EQ(list.getMinY(), 120.f) << "the height of the base bar";
+    const float row = VexoNewLiveScene::kRowHeight;
+    EXPECT_GE(list.getMinY(), 120.f) << "above the base bar";
+    EXPECT_LT(list.getMinY(), 120.f + row) << "with less than a row to spare";
     EXPECT_LE(list.getMaxY(), front.getMinY());
     EXPECT_GT(list.getMaxY(), front.getMinY() - 20.f);
     EXPECT_EQ(view->getTableView()->getViewSize().height, list.size.height);
-    // Room for a dozen rows, so the one on air, third from the top, is in view.
-    EXPECT_GE(list.size.height, 12 * VexoNewLiveScene::kRowHeight);
+    // Whole rows, so the clip falls between rows; room for a dozen of them, so the one on
+    // air, third from the top, is in view.
+    EXPECT_NEAR(std::fmod(list.size.height + 0.01f, row), 0.f, 0.02f) << list.size.height;
+    EXPECT_GE(list.size.height, 12 * row);
+}
+
+TEST_F(GuideTest, AScrollComesToRestWithNoRowCutAtTheTop) {
+    loadChannels(3);
+    std::vector<std::string> names;
+    for (int h = 0; h < 24; ++h) names.push_back("ch000001 節目" + std::to_string(h));
+    fileGuide("ch000001", names);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    stage::TableView* table = view->getTableView();
+    const float row = VexoNewLiveScene::kRowHeight;
+    // Drags of a row and a bit, less than half a row, up and down.
+    for (float dy : {70.f, 15.f, -100.f, 160.f}) {
+        SCOPED_TRACE(dy);
+        const stage::Rect list = view->getListLayer()->getWorldBoundingBox();
+        const stage::Point from(320, list.getMidY());
+        touchDown(from);
+        for (int i = 1; i <= 5; ++i) {
+            touchMove(stage::Point(from.x, from.y + dy * static_cast<float>(i) / 5.f));
+            step();
+        }
+        frames(20);
+        touchUp(stage::Point(from.x, from.y + dy));
+        ASSERT_TRUE(runUntil([&] { return !table->isScrolling(); }));
+        const float fromTop = table->getContentOffset().y - table->minContainerOffset().y;
+        EXPECT_NEAR(fromTop / row, std::round(fromTop / row), 1e-3f) << fromTop;
+        // No row straddles the top edge of the view.
+        for (stage::TableViewCell* cell : table->getVisibleCells()) {
+            const float below = topBelowViewTop(table, cell->getIdx());
+            const float height = table->cellSizeAtIndex(cell->getIdx()).height;
+            EXPECT_FALSE(below < -0.01f && below + height > 0.01f) << "row " << cell->getIdx() << " cut at the top";
+        }
+    }
 }
 
 TEST_F(GuideTest, TurningBringsTheNewChannelsGuide) {
@@ -194,6 +235,36 @@ TEST_F(GuideTest, GuideOfAnotherDayIsNotShown) {
     ASSERT_NE(view, nullptr);
     // The morning fixture holds only the 15th.
     EXPECT_EQ(view->getTableView()->getNumberOfCells(), 0);
+}
+
+// The first entry of all, with the first-use hints over the guide.
+class FirstEntryGuideTest : public LiveViewTest {};
+
+TEST_F(FirstEntryGuideTest, ProgrammeOnAirStaysThirdWhenTheTapThatDismissesTheHintsLandsOnTheGuide) {
+    loadChannels(14);
+    // Entered twice: the first entry shows the hints, the second does not.
+    for (int entry = 1; entry <= 2; ++entry) {
+        SCOPED_TRACE(entry);
+        VexoNewLiveScene* view = enterView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(frame->isInstructionShown(), entry == 1);
+        stage::TableView* table = view->getTableView();
+        ASSERT_NE(table, nullptr);
+        // At 12:00 the morning guide is at its fourth programme (index 3): two rows above it.
+        const float third = (3 - 2) * VexoNewLiveScene::kRowHeight + table->minContainerOffset().y;
+        EXPECT_NEAR(table->getContentOffset().y, third, 0.01f);
+
+        // A tap on the guide dismisses the hints; the guide stays where it is.
+        tap(centreOf(view->getListLayer()));
+        runFor(1.0);
+        EXPECT_FALSE(frame->isInstructionShown());
+        EXPECT_NEAR(table->getContentOffset().y, third, 0.01f);
+        EXPECT_NEAR(topBelowViewTop(table, 3), 2 * VexoNewLiveScene::kRowHeight, 0.01f);
+
+        frame->removeFromParent(true);
+        frame.reset();
+        step();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The circular menu: its layout, the ring the main button opens and closes, the area
 // icons, the station table and the collapsed unit.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Classes/toolkit/MaskLayer.h"
 #include "engine/director/Director.h"
@@ -93,7 +95,8 @@ TEST_F(MenuTest, StationTableListsTheEightSectionsInItsOrder) {
     TestFrame* frame = showFrame();
     stage::TableView* table = frame->getStationTable();
     EXPECT_TRUE(table->isHorizontal());
-    EXPECT_FLOAT_EQ(table->getViewSize().width, 480);
+    // Four whole sections in view: none is cut by the panel's end.
+    EXPECT_FLOAT_EQ(table->getViewSize().width, 400);
     EXPECT_FLOAT_EQ(table->getViewSize().height, 120);
     EXPECT_EQ(table->getNumberOfCells(), 8);
     stage::Rect box = table->getWorldBoundingBox();
@@ -114,10 +117,11 @@ TEST_F(MenuTest, StationTableListsTheEightSectionsInItsOrder) {
         return button ? button->getBackgroundFileName() : std::string("<none>");
     };
     EXPECT_EQ(pictureOf(0), "icon_11-off.png");
-    EXPECT_EQ(pictureOf(4), "icon_05-off.png");
+    EXPECT_EQ(pictureOf(3), "icon_07-off.png");
     table->setContentOffset(table->minContainerOffset());
     EXPECT_EQ(pictureOf(7), "icon_10-off.png");
     EXPECT_EQ(pictureOf(5), "icon_06-off.png");
+    EXPECT_EQ(pictureOf(4), "icon_05-off.png");
     EXPECT_EQ(VexoSceneMain::sectionOfCell(8), -1);
     EXPECT_EQ(VexoSceneMain::cellPicture(-1, false), "");
 }
@@ -132,6 +136,64 @@ TEST_F(MenuTest, MoreArrowShowsWhileSectionsRemainHiddenToTheRight) {
     table->setContentOffset(table->minContainerOffset());
     EXPECT_FALSE(frame->getMoreArrow()->isVisible());
     table->setContentOffset(stage::Point(0, 0));
+    EXPECT_TRUE(frame->getMoreArrow()->isVisible());
+}
+
+TEST_F(MenuTest, MoreArrowEndShowsTheNextWholeSections) {
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_bStationMenuRequest = true;
+    TestFrame* frame = showFrame();
+    stage::TableView* table = frame->getStationTable();
+    stage::ControlButton* more = frame->getMoreSectionsButton();
+    ASSERT_NE(more, nullptr);
+    // Every section in view lies whole between the main button and the panel's end, and
+    // the end (with the arrow) starts where the last one ends.
+    auto visibleCells = [&] {
+        std::vector<int> shown;
+        for (stage::TableViewCell* cell : table->getVisibleCells()) {
+            const stage::Rect box = cell->getWorldBoundingBox();
+            EXPECT_GE(box.getMinX(), 120.f - 0.01f) << cell->getIdx();
+            EXPECT_LE(box.getMaxX(), 520.f + 0.01f) << cell->getIdx();
+            shown.push_back(cell->getIdx());
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    auto settle = [&] { return runUntil([&] { return !table->isScrolling(); }); };
+    EXPECT_EQ(visibleCells(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_NEAR(more->getWorldBoundingBox().getMinX(), 520.f, 0.01f);
+    EXPECT_TRUE(frame->getMoreArrow()->isVisible());
+
+    // While the ring is open the end does nothing.
+    tap(centreOf(frame->getMainButton()));
+    ASSERT_TRUE(frame->getIconRing()->isVisible());
+    frame->moreSectionsPressed(more, stage::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(table->getContentOffset().x, 0.f);
+    tap(centreOf(frame->getMainButton()));
+    ASSERT_FALSE(frame->getIconRing()->isVisible());
+
+    ASSERT_TRUE(tapNode(more));
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(table->getContentOffset().x, -400.f);
+    EXPECT_EQ(visibleCells(), (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_FALSE(frame->getMoreArrow()->isVisible()) << "nothing more to the right";
+    ASSERT_TRUE(tapNode(more));
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(table->getContentOffset().x, -400.f);
+
+    // A drag back by a section and a bit comes to rest on whole sections.
+    const stage::Point from = centreOf(table->cellAtIndex(5));
+    touchDown(from);
+    for (int i = 1; i <= 6; ++i) {
+        touchMove(stage::Point(from.x + 23.f * static_cast<float>(i), from.y));
+        step();
+    }
+    frames(20);
+    touchUp(stage::Point(from.x + 138.f, from.y));
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(table->getContentOffset().x, -300.f);
+    EXPECT_EQ(visibleCells(), (std::vector<int>{3, 4, 5, 6}));
     EXPECT_TRUE(frame->getMoreArrow()->isVisible());
 }
 
@@ -254,6 +316,10 @@ TEST_F(MenuTest, StationCellPicksTheSectionInPlace) {
     ASSERT_NE(station, nullptr);
     const int checksBefore = station->checks;
 
+    // The fifth section comes into view with the more-arrow's end of the menu.
+    ASSERT_TRUE(tapNode(frame->getMoreSectionsButton()));
+    ASSERT_TRUE(runUntil([&] { return !frame->getStationTable()->isScrolling(); }));
+    ASSERT_NE(stationCell(frame, 4), nullptr);
     tap(centreOf(stationCell(frame, 4)));
     EXPECT_EQ(dm->m_iSectionIndex, 15);
     EXPECT_EQ(unitPicture(frame), "icon_05-off.png");
