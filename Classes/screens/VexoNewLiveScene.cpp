@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/screens/LiveImage.h"
+#include "Classes/screens/PlayFailureBox.h"
 #include "Classes/screens/MainFrame.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/EpgShow.h"
@@ -251,6 +252,8 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
     // Nine channels or fewer go evenly round the whole ellipse, so that the ring stays
     // balanced on both sides of the front ball; more fill the nine places 36 degrees apart.
     const float step = hidden > 0 ? kBallStep : 360.f / static_cast<float>(n);
+    // Before new balls are made: theirs are asked for as they are made.
+    askForMissingLogos();
 
     int index = current;
     float angle = -90.f;
@@ -323,12 +326,31 @@ void VexoNewLiveScene::downloadLogoImage(int index, stage::Sprite* sprite, int w
     DataManager* dm = data();
     if (!dm || !sprite || index < 0 || index >= static_cast<int>(dm->m_vecChannelList.size())) return;
     const DataChannelList& channel = dm->m_vecChannelList[static_cast<std::size_t>(index)];
-    ApiResourceLoader::doGetSpriteImage(false, frameScene(), {this, &VexoNewLiveScene::onGetImageDone}, sprite, index,
-                                        std::string(), dm->m_strAccessToken, channel.imagecode, width, height);
+    const long transfer =
+        ApiResourceLoader::doGetSpriteImage(false, frameScene(), {this, &VexoNewLiveScene::onGetImageDone}, sprite,
+                                            index, std::string(), dm->m_strAccessToken, channel.imagecode, width, height);
+    if (transfer > 0) m_setLogoLoading.insert(index);
+}
+
+void VexoNewLiveScene::askForMissingLogos() {
+    DataManager* dm = data();
+    if (!dm) return;
+    const int count = std::min(m_iChannelCount, static_cast<int>(dm->m_vecChannelList.size()));
+    for (int index = 0; index < count; ++index) {
+        stage::Sprite* ball = getBall(index);
+        if (!ball || m_setLogoLoading.count(index) > 0) continue;
+        if (!LiveImage::logoOf(dm->m_vecChannelList[static_cast<std::size_t>(index)].channelcode).empty()) continue;
+        auto* logo = dynamic_cast<stage::Sprite*>(ball->getChildByTag(kLogoTag));
+        if (!logo || logo->getTexture()) continue;
+        downloadLogoImage(index, logo, kLogoSize, kLogoSize);
+        fitDownloadedLogo(logo);
+    }
 }
 
 void VexoNewLiveScene::onGetImageDone(bool success, CallbackValue& value) {
-    // A failed download leaves the empty logo and the channel's name.
+    m_setLogoLoading.erase(value.index);
+    // A failed download leaves the empty logo and the channel's name until the carousel
+    // is laid out again, which asks once more.
     if (!success || value.path.empty()) return;
     stage::Texture2D* texture = stage::TextureCache::getInstance().addImage(value.path);
     if (!texture) return;
@@ -562,6 +584,7 @@ void VexoNewLiveScene::ballButtonCallback() {
         return;
     }
     openLoadingBox(true);
+    m_iRenewals = 0;
     requestStream();
 }
 
@@ -585,6 +608,7 @@ void VexoNewLiveScene::requestStream() {
         QVLog("live: the stream request could not be sent");
         m_bBusy = false;
         openLoadingBox(false);
+        showPlayFailure();
     }
 }
 
@@ -596,13 +620,27 @@ void VexoNewLiveScene::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::
         return;
     }
     const std::string code = statusCode(json);
+    // A tap renews tokens a few times at most (an auth token can only be had with a live
+    // access token, so both may need renewing): a token refused again and again, or
+    // renewals that fail, would otherwise renew and ask again without end.
+    const bool refused = code == kAccessTokenRefused || code == kAuthTokenRefused;
+    if (!refused || m_iRenewals >= kMaxRenewalsPerTap) {
+        showPlayFailure();
+        return;
+    }
+    ++m_iRenewals;
+    m_bBusy = true;
+    openLoadingBox(true);
     if (code == kAccessTokenRefused) {
-        openLoadingBox(true);
         requestAccessToken(frameScene(), {this, &VexoNewLiveScene::onRenewAccessTokenDone});
-    } else if (code == kAuthTokenRefused) {
-        openLoadingBox(true);
+    } else {
         requestAuthToken(frameScene(), {this, &VexoNewLiveScene::onRenewAuthTokenDone});
     }
+}
+
+void VexoNewLiveScene::showPlayFailure() {
+    QVLog("live: the channel cannot be played now");
+    PlayFailureBox::show(getParent());
 }
 
 void VexoNewLiveScene::onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json,

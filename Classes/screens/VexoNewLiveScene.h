@@ -135,9 +135,15 @@ protected:
 private:
     // Asks for the current channel's stream; the loading box is already open.
     void requestStream();
+    // Token renewals one tap may make before a refusal ends it.
+    static constexpr int kMaxRenewalsPerTap = 3;
     // A renewed access or auth token has come back: the stream is asked for again.
     void onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
     void onRenewAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
+    // The tap's request has failed for good: the user is told, once.
+    void showPlayFailure();
+    // Asks again for the downloaded logos of the balls that still show none.
+    void askForMissingLogos();
     PlayParameterRecord playRecord() const;
     // The ball of channel `index`, made with its logo and label when missing.
     stage::Sprite* ballFor(int index);
@@ -178,8 +184,12 @@ private:
     bool m_bPressed = false;
     // Sprite frames (and textures) added for downloaded logos, by file path.
     std::set<std::string> m_setDownloadedLogo;
+    // Channels whose logo download is under way.
+    std::set<int> m_setLogoLoading;
     // A stream request is in flight: touches are ignored.
     bool m_bBusy = false;
+    // Token renewals made for the current tap.
+    int m_iRenewals = 0;
     // The size of the channel list when the view was built.
     int m_iChannelCount = 0;
 };

@@ -1,0 +1,15 @@
+#include "Classes/screens/PlayFailureBox.h"
+
+#include "Classes/screens/PopUpBox.h"
+#include "Classes/screens/VexoSceneMain.h"
+#include "engine/director/Director.h"
+
+PopUpBox* PlayFailureBox::show(stage::Node* frame) {
+    if (!frame) return nullptr;
+    const stage::Size win = stage::Director::getInstance()->getWinSize();
+    PopUpBox* box = PopUpBox::create(stage::Size(kWidth * win.width, kHeight * win.height));
+    if (!box) return nullptr;
+    box->setMessage(kTitle, kContent);
+    frame->addChild(box, VexoSceneMain::kBoxZOrder);
+    return box;
+}

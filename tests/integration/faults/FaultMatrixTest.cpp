@@ -1,0 +1,61 @@
+// The app against a failing service, one fault a row: no crash and no hang, a bounded
+// rate of requests (counted from the service's log per step of app time), the state the
+// user sees (the retry notice on the splash, the box on a failed play), and a recovery
+// once the fault is switched off while the app runs. Each row prints its line of the
+// matrix: fault, requests, peak per 10 s, outcome.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "integration/faults/FaultRun.h"
+
+namespace faulttest {
+namespace {
+
+// App time with the fault on: long enough for the waits between retries to grow to 16 s.
+constexpr double kFaultSeconds = 40;
+// The most requests in any 10 s of app time. A healthy start asks for about 30 things in
+// its first seconds; a failing one may repeat its failed requests a few times early on,
+// but must not keep up a storm (one that repeats everything every 2 s goes past 55).
+constexpr int kPeakBound = 50;
+
+std::string buildDir() {
+    const char* d = std::getenv("VEXO_BUILD_DIR");
+    return d ? d : "build";
+}
+
+class FaultMatrix : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultMatrix, SurvivesTheFaultAndRecovers) {
+    const FaultRow& row = GetParam();
+    const FaultResult r = runFaultRow(row, buildDir() + "/faults/" + row.name, kFaultSeconds, true);
+    std::printf("%s\n", matrixLine(row, r).c_str());
+    ASSERT_TRUE(r.ran) << r.failure;
+    EXPECT_LE(r.peakPer10s, kPeakBound);
+    EXPECT_FALSE(r.emptyTokenSent) << "a content request went out with an empty access token";
+    if (row.start == FaultRow::Completes) EXPECT_TRUE(r.mainDuringFault) << "the start did not complete under the fault";
+    if (row.start == FaultRow::Stays) {
+        EXPECT_FALSE(r.mainDuringFault);
+        EXPECT_TRUE(r.retryNoticeShown) << "the splash did not say that the service cannot be reached";
+    }
+    EXPECT_TRUE(r.recovered) << "no main frame once the fault was off";
+    if (row.play == Play::Fails) {
+        EXPECT_TRUE(r.playFailedBox) << "a failed play did not tell the user";
+        EXPECT_FALSE(r.playedUnderFault);
+    }
+    if (row.play == Play::Plays) EXPECT_TRUE(r.playedUnderFault);
+    if (row.play != Play::None) EXPECT_TRUE(r.playedAfter) << "no play once the fault was off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::ValuesIn(faultRows()),
+                         [](const ::testing::TestParamInfo<FaultRow>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace faulttest

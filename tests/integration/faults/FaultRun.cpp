@@ -1,0 +1,354 @@
+#include "integration/faults/FaultRun.h"
+
+#include <httplib.h>
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "integration/calls/DemoServiceProcess.h"
+#include "integration/faults/DroppingListener.h"
+#include "integration/sim/SimSupport.h"
+#include "integration/startup/SimSession.h"
+
+namespace faulttest {
+
+namespace {
+
+using startuptest::SimSession;
+
+constexpr double kStep = 0.1;
+constexpr double kWindow = 10.0;
+// Bounds in app time, far above what the app needs once the fault is off.
+constexpr double kRecoveryBound = 60;
+constexpr double kAnswerBound = 20;
+constexpr const char* kMainFrame = "VexoSceneMain";
+constexpr const char* kRetryNotice = "無法連線到服務";
+constexpr const char* kPlayFailureTitle = "無法播放";
+constexpr const char* kCloseButtonPicture = "close icon_off.png";
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// -- Tree dump ------------------------------------------------------------------------------
+
+void collect(const Json::Value& node, std::vector<const Json::Value*>& out) {
+    if (!node.isObject()) return;
+    out.push_back(&node);
+    for (const Json::Value& child : node["children"]) collect(child, out);
+}
+
+std::vector<const Json::Value*> nodes(const Json::Value& tree) {
+    std::vector<const Json::Value*> out;
+    collect(tree["root"], out);
+    return out;
+}
+
+bool labelShown(const Json::Value& tree, const std::string& part) {
+    for (const Json::Value* n : nodes(tree))
+        if ((*n)["class"] == "Label" && (*n)["visible"].asBool() && (*n)["text"].isString() &&
+            (*n)["text"].asString().find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct Point {
+    double x = -1, y = -1;
+    bool valid() const { return x >= 0; }
+};
+
+Point centreOf(const Json::Value& node) {
+    return {node["x"].asDouble() + node["w"].asDouble() / 2, node["y"].asDouble() + node["h"].asDouble() / 2};
+}
+
+// The front ball of the carousel: the biggest ball shown in the live view's ball layer.
+Point frontBall(const Json::Value& tree) {
+    const Json::Value* live = nullptr;
+    for (const Json::Value* n : nodes(tree))
+        if ((*n)["class"] == "VexoNewLiveScene") live = n;
+    if (!live || (*live)["children"].empty()) return {};
+    const Json::Value& background = (*live)["children"][0];
+    if (background["children"].empty()) return {};
+    const Json::Value* best = nullptr;
+    for (const Json::Value& ball : background["children"][0]["children"])
+        if (ball["visible"].asBool() && (!best || ball["w"].asDouble() > (*best)["w"].asDouble())) best = &ball;
+    return best ? centreOf(*best) : Point();
+}
+
+Point closeButton(const Json::Value& tree) {
+    for (const Json::Value* n : nodes(tree))
+        if ((*n)["image"] == kCloseButtonPicture && (*n)["visible"].asBool()) return centreOf(*n);
+    return {};
+}
+
+// -- The run ----------------------------------------------------------------------------------
+
+class Run {
+public:
+    Run(const FaultRow& row, const std::string& dir) : row_(row), dir_(dir) {}
+
+    FaultResult go(double faultSeconds, bool playPhase);
+
+private:
+    bool startEverything();
+    std::string settingsFor(int port) const;
+    // Requests so far: the service's log (admin calls left out), plus what the app sent
+    // while nothing answered.
+    int requestsNow();
+    bool step(double seconds, const std::function<bool()>& done);
+    bool switchFaults(bool on);
+    bool tap(const Point& p);
+    bool waitForLiveView();
+    std::size_t plays() const;
+    void scanForEmptyTokens();
+
+    const FaultRow& row_;
+    std::string dir_;
+    int port_ = 0;
+    calltest::DemoServiceProcess service_;
+    DroppingListener dropping_;
+    SimSession sim_;
+    bool serviceUp_ = false;
+    int offlineRequests_ = 0;  // requests the app made before anything answered
+    std::vector<int> perStep_;
+    int lastTotal_ = 0;
+    FaultResult result_;
+};
+
+std::string Run::settingsFor(int port) const {
+    std::string text = slurp(simtest::sourceDir() + "/config/demo.json");
+    const std::string from = "127.0.0.1:8750";
+    const std::string to = "127.0.0.1:" + std::to_string(port);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    const std::string path = dir_ + "/settings.json";
+    std::ofstream(path) << text;
+    return path;
+}
+
+bool Run::startEverything() {
+    std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());
+    std::string error;
+    if (row_.service == Service::Up) {
+        if (!service_.start(dir_ + "/service.log", row_.faults, error)) {
+            result_.failure = "service: " + error;
+            return false;
+        }
+        port_ = service_.port();
+        serviceUp_ = true;
+    } else {
+        port_ = calltest::freeLoopbackPort();
+        if (port_ <= 0 || (row_.service == Service::Dropping && !dropping_.start(port_))) {
+            result_.failure = "no free loopback port";
+            return false;
+        }
+    }
+    if (!sim_.start({"--config", settingsFor(port_), "--device", simtest::sourceDir() + "/config/device.json", "--writable",
+                     dir_ + "/writable", "--host-log", dir_ + "/host.jsonl"},
+                    dir_, error)) {
+        result_.failure = "sim: " + error;
+        return false;
+    }
+    return true;
+}
+
+int Run::requestsNow() {
+    if (!serviceUp_) {
+        // Nothing logs requests while nothing answers: the dropping port counts its
+        // connections; with nobody listening the app's own failure lines do.
+        if (row_.service == Service::Dropping) return dropping_.connections();
+        const std::string out = sim_.output();
+        return static_cast<int>(countOf(out, "onRequestFail:") + countOf(out, "onDownloadFileTaskFail"));
+    }
+    int logged = 0;
+    for (const std::string& line : service_.logLines())
+        if (line.find(" /admin/") == std::string::npos) ++logged;
+    return offlineRequests_ + logged;
+}
+
+bool Run::step(double seconds, const std::function<bool()>& done) {
+    return sim_.advance(seconds, kStep, [&] {
+        const int total = requestsNow();
+        perStep_.push_back(std::max(total - lastTotal_, 0));
+        lastTotal_ = std::max(total, lastTotal_);
+        return done && done();
+    });
+}
+
+bool Run::switchFaults(bool on) {
+    if (row_.service != Service::Up) {
+        if (on) return true;
+        // The fault ends: the service comes up on the app's port.
+        offlineRequests_ = requestsNow();
+        dropping_.stop();
+        std::string error;
+        if (!service_.start(dir_ + "/service.log", {}, error, port_)) {
+            result_.failure = "service: " + error;
+            return false;
+        }
+        serviceUp_ = true;
+        return true;
+    }
+    std::string query;
+    for (const std::string& fault : row_.faults) {
+        const std::string name = fault.substr(0, fault.find('='));
+        query += (query.empty() ? "?" : "&") + (on ? fault : name + "=");
+    }
+    httplib::Client admin("127.0.0.1", port_);
+    const httplib::Result answer = admin.Post(("/admin/fault" + query).c_str(), "", "text/plain");
+    if (answer && answer->status == 200) return true;
+    result_.failure = "the service did not switch its faults";
+    return false;
+}
+
+bool Run::tap(const Point& p) {
+    char line[64];
+    std::snprintf(line, sizeof line, "tap %.1f %.1f", p.x, p.y);
+    return sim_.run(line);
+}
+
+std::size_t Run::plays() const {
+    std::size_t n = 0;
+    for (const Json::Value& line : startuptest::readJsonLines(dir_ + "/host.jsonl"))
+        if (line["method"] == "playVideo" && line["dir"] == "to-host") ++n;
+    return n;
+}
+
+bool Run::waitForLiveView() {
+    return step(kAnswerBound, [&] { return frontBall(sim_.tree()).valid(); }) && frontBall(sim_.tree()).valid();
+}
+
+void Run::scanForEmptyTokens() {
+    for (const std::string& line : startuptest::readLines(dir_ + "/service.log")) {
+        if (line.find(" /content/") == std::string::npos) continue;
+        if (line.find("access_token=&") != std::string::npos || line.find("access_token= ") != std::string::npos)
+            result_.emptyTokenSent = true;
+    }
+}
+
+FaultResult Run::go(double faultSeconds, bool playPhase) {
+    result_.faultSeconds = faultSeconds;
+    if (!startEverything()) return result_;
+
+    // The fault is on from the start.
+    if (!step(faultSeconds, [&] {
+            if (sim_.sceneClass() == kMainFrame) result_.mainDuringFault = true;
+            return false;
+        })) {
+        result_.failure = "the sim stopped during the fault";
+        return result_;
+    }
+    result_.retryNoticeShown = sim_.sceneClass() == "SceneOpen" && labelShown(sim_.tree(), kRetryNotice);
+    if (!sim_.run("shot " + dir_ + "/fault.png")) return result_;
+
+    // Switched off while the app runs; a touch on a waiting splash tries at once.
+    if (!switchFaults(false)) return result_;
+    if (result_.retryNoticeShown && !tap({320, 568})) return result_;
+    if (!step(kRecoveryBound, [&] { return sim_.sceneClass() == kMainFrame; })) {
+        result_.failure = "the sim stopped while recovering";
+        return result_;
+    }
+    result_.recovered = sim_.sceneClass() == kMainFrame;
+
+    if (playPhase && row_.play != Play::None && result_.recovered) {
+        if (!waitForLiveView()) {
+            result_.failure = "no carousel after the start";
+            return result_;
+        }
+        if (!switchFaults(true)) return result_;
+        const std::size_t before = plays();
+        if (!tap(frontBall(sim_.tree()))) return result_;
+        step(kAnswerBound, [&] { return labelShown(sim_.tree(), kPlayFailureTitle) || plays() > before; });
+        result_.playFailedBox = labelShown(sim_.tree(), kPlayFailureTitle);
+        result_.playedUnderFault = plays() > before;
+        if (result_.playFailedBox && !sim_.run("shot " + dir_ + "/play-failure.png")) return result_;
+        if (!switchFaults(false)) return result_;
+        if (result_.playFailedBox) {
+            const Point close = closeButton(sim_.tree());
+            if (close.valid() && tap(close)) step(1, nullptr);
+        }
+        const std::size_t after = plays();
+        if (!tap(frontBall(sim_.tree()))) return result_;
+        step(kAnswerBound, [&] { return plays() > after; });
+        result_.playedAfter = plays() > after;
+    }
+    step(2 * kStep, nullptr);
+    if (sim_.finish() != 0) {
+        result_.failure = "the sim did not end cleanly";
+        return result_;
+    }
+    result_.ran = true;
+
+    // Every request, then the most in any window of 10 s.
+    const int window = static_cast<int>(kWindow / kStep + 0.5);
+    int sum = 0;
+    for (std::size_t i = 0; i < perStep_.size(); ++i) {
+        result_.requests += perStep_[i];
+        sum += perStep_[i];
+        if (i >= static_cast<std::size_t>(window)) sum -= perStep_[i - window];
+        result_.peakPer10s = std::max(result_.peakPer10s, sum);
+    }
+    scanForEmptyTokens();
+    return result_;
+}
+
+}  // namespace
+
+const std::vector<FaultRow>& faultRows() {
+    static const std::vector<FaultRow> rows = {
+        {"service-down-then-up", Service::Down, {}, FaultRow::Stays, Play::None},
+        {"unreachable-address", Service::Dropping, {}, FaultRow::Stays, Play::None},
+        {"every-call-500", Service::Up, {"http500=all"}, FaultRow::Stays, Play::Fails},
+        {"malformed-all", Service::Up, {"malformed=all"}, FaultRow::Stays, Play::Fails},
+        {"malformed-guide", Service::Up, {"malformed=queryepg"}, FaultRow::Stays, Play::Plays},
+        {"malformed-token", Service::Up, {"malformed=getaccesstoken"}, FaultRow::Stays, Play::Plays},
+        {"token-expiry-3", Service::Up, {"token-expiry=3"}, FaultRow::Completes, Play::Plays},
+        {"failure-rate-50", Service::Up, {"failure-rate=0.5"}, FaultRow::Either, Play::None},
+        {"latency-3s", Service::Up, {"latency=3000"}, FaultRow::Completes, Play::Plays},
+    };
+    return rows;
+}
+
+const FaultRow* faultRow(const std::string& name) {
+    for (const FaultRow& row : faultRows())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string FaultResult::outcome() const {
+    if (!ran) return "did not run: " + failure;
+    std::string out = mainDuringFault ? "main frame under the fault" : retryNoticeShown ? "retry notice" : "splash";
+    out += recovered ? ", recovered" : ", NOT recovered";
+    if (playFailedBox) out += ", play-failure box";
+    if (playedUnderFault) out += ", played under the fault";
+    if (playFailedBox || playedUnderFault) out += playedAfter ? ", played after" : ", NOT played after";
+    if (emptyTokenSent) out += ", EMPTY TOKEN SENT";
+    return out;
+}
+
+FaultResult runFaultRow(const FaultRow& row, const std::string& dir, double faultSeconds, bool playPhase) {
+    return Run(row, dir).go(faultSeconds, playPhase);
+}
+
+std::string matrixLine(const FaultRow& row, const FaultResult& result) {
+    char line[512];
+    std::snprintf(line, sizeof line, "FAULT-MATRIX | %-22s | %5d requests | peak %4d / 10 s | %s", row.name,
+                  result.requests, result.peakPer10s, result.outcome().c_str());
+    return line;
+}
+
+}  // namespace faulttest

@@ -1,0 +1,64 @@
+#pragma once
+// One row of the fault matrix: the app in vexo-sim against vexo-demo-service with a fault
+// switched on from the start, then switched off while the app runs, then (where the
+// service can break a play request) switched on again for a tap on the front ball and off
+// for a second tap. What it asked for is counted from the service's request log, per step
+// of app time; the peak is the most requests in any 10 s of app time.
+
+#include <string>
+#include <vector>
+
+namespace faulttest {
+
+enum class Service {
+    Up,        // the demo service, with the row's faults
+    Down,      // nothing listens until the fault is switched off
+    Dropping,  // a port that drops every connection until then
+};
+
+enum class Play {
+    None,   // no play phase
+    Fails,  // the tap ends in the box that says the video cannot be played now
+    Plays,  // the tap still plays
+};
+
+struct FaultRow {
+    const char* name;
+    Service service;
+    // NAME=VALUE switches of the demo service for the fault phase.
+    std::vector<std::string> faults;
+    // The start reaches the main frame while the fault is on; otherwise the splash must
+    // show its retry notice at the end of the fault phase. Rows that may go either way
+    // (a failure rate) check neither.
+    enum { Completes, Stays, Either } start;
+    Play play;
+};
+
+// The rows of the matrix.
+const std::vector<FaultRow>& faultRows();
+const FaultRow* faultRow(const std::string& name);
+
+struct FaultResult {
+    bool ran = false;               // the script ran to the end without the sim failing
+    std::string failure;            // what went wrong, for the test's message
+    int requests = 0;               // every request the service (or the dropping port) saw
+    int peakPer10s = 0;             // the most in any 10 s window of app time
+    bool mainDuringFault = false;   // the main frame came while the fault was on
+    bool retryNoticeShown = false;  // the splash said it cannot reach the service
+    bool recovered = false;         // the main frame came once the fault was off
+    bool playFailedBox = false;     // the tap under the fault showed the box
+    bool playedUnderFault = false;  // the tap under the fault played
+    bool playedAfter = false;       // the tap after the fault played
+    bool emptyTokenSent = false;    // some content request carried an empty access token
+    double faultSeconds = 0;        // app time of the fault phase
+    std::string outcome() const;
+};
+
+// Runs `row` with its files under `dir` (created afresh); `faultSeconds` of app time with
+// the fault on. `playPhase` false skips the taps.
+FaultResult runFaultRow(const FaultRow& row, const std::string& dir, double faultSeconds, bool playPhase);
+
+// "fault | requests | peak per 10 s | outcome", one line.
+std::string matrixLine(const FaultRow& row, const FaultResult& result);
+
+}  // namespace faulttest
