@@ -11,8 +11,7 @@
 #include "Classes/platform/FDeviceInfo.h"
 #include "Classes/platform/Player.h"
 #include "Classes/screens/MainFrame.h"
-#include "Classes/screens/PopUpBox.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/PlayFailureBox.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 
@@ -25,9 +24,6 @@ constexpr const char* kMediaTypeVideo = "01";
 constexpr const char* kUrlTypeVod = "vod";
 constexpr const char* kTabletBitrate = "tabletSmil";
 constexpr const char* kMobileBitrate = "mobileSmil";
-// The failure box's share of the window.
-constexpr float kFailureBoxWidth = 0.8f;
-constexpr float kFailureBoxHeight = 0.4f;
 
 }  // namespace
 
@@ -174,13 +170,7 @@ void CataloguePlayFlow::fail(const std::string& code) {
         AlertMgr::shared()->showAlert(m_request.withdrawnTitle, m_request.withdrawnText, std::string(), {});
         return;
     }
-    stage::Node* frame = screen->getParent();
-    if (!frame) return;
-    const stage::Size win = SceneBase::getWinSize();
-    PopUpBox* box = PopUpBox::create(stage::Size(kFailureBoxWidth * win.width, kFailureBoxHeight * win.height));
-    if (!box) return;
-    box->setMessage(kFailureTitle, kFailureText);
-    frame->addChild(box, VexoSceneMain::kBoxZOrder);
+    PlayFailureBox::show(screen->getParent());
 }
 
 void CataloguePlayFlow::openLoadingBox(bool show) {

@@ -38,6 +38,7 @@
 
 #include "Classes/net/ApiState.h"
 #include "Classes/platform/PlayParameterRecord.h"
+#include "Classes/screens/PlayFailureBox.h"
 #include "engine/base/Ref.h"
 #include "engine/base/WeakRef.h"
 
@@ -49,8 +50,8 @@ public:
     // Token renewals one play may make before it gives up as a failure.
     static constexpr int kMaxRenewals = 3;
     // The texts of the information box of a failed play.
-    static constexpr const char* kFailureTitle = "無法播放";
-    static constexpr const char* kFailureText = "此影片目前無法播放，請稍後再試。";
+    static constexpr const char* kFailureTitle = PlayFailureBox::kTitle;
+    static constexpr const char* kFailureText = PlayFailureBox::kContent;
 
     // The bit rate a request sends: Swapped sends "tabletSmil" as "mobileSmil"; Plain
     // sends the setting as it is. The record always carries the setting as it is.

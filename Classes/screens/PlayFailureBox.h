@@ -1,6 +1,7 @@
 #pragma once
 // The information box that tells the user a video cannot be played now: shown by a play
-// request that failed for a reason other than a token to renew, once per tap.
+// request (live or catalogue) that failed for a reason other than a token to renew, once
+// per tap.
 
 namespace stage {
 class Node;
@@ -11,7 +12,7 @@ class PopUpBox;
 class PlayFailureBox {
 public:
     static constexpr const char* kTitle = "無法播放";
-    static constexpr const char* kContent = "影片目前無法播放，請稍後再試。";
+    static constexpr const char* kContent = "此影片目前無法播放，請稍後再試。";
     // Box size, as parts of the window.
     static constexpr float kWidth = 0.8f;
     static constexpr float kHeight = 0.2f;
