@@ -1,5 +1,6 @@
 #include "Classes/SceneBase.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/screens/MainFrame.h"
@@ -369,8 +370,10 @@ void SceneBase::doGetQueryEPG() {
     m_iGuidePending = 0;
     m_iGuideFailState = API_STATE_SUCCESS;
     m_bGuideRound = true;
+    m_iGuideAccepted = m_iGuideRefused = 0;
     for (const DataChannelList& channel : dm->m_vecChannelList) {
         if (m_setGuideMissing.count(channel.channelcode) == 0) continue;
+        if (m_iGuideBatch > 0 && m_iGuidePending >= m_iGuideBatch) break;
         ++m_iGuidePending;
         ZADUDAV::Channel::doGetChannelQueryEPG(true, guardScene(), {this, &SceneBase::onGetQueryEPGDone},
                                                dm->m_strAccessToken, channel.channelcode, today, today, "");
@@ -383,10 +386,18 @@ void SceneBase::onGetQueryEPGDone(API_STATE_TOKEN_DEF state, const Json::Value& 
     const int answered = loadStateOf(state, json);
     if (answered == API_STATE_SUCCESS) {
         m_setGuideMissing.erase(tag);
+        ++m_iGuideAccepted;
     } else {
         m_iGuideFailState = answered;
+        if (statusCode(json) == kAccessTokenRefused) ++m_iGuideRefused;
     }
     if (m_iGuidePending > 0) --m_iGuidePending;
+    if (m_iGuidePending == 0 && m_bGuideRound) {
+        // A token that runs out within a round gets the rest of the round refused: the
+        // next round asks for about as many channels as the last token served, not for
+        // every one still missing.
+        m_iGuideBatch = m_iGuideRefused > 0 ? 2 * std::max(m_iGuideAccepted, 1) : 0;
+    }
     if (m_setGuideMissing.empty() && dm->m_mapEpg.size() >= dm->m_vecChannelList.size()) {
         dm->m_iGuideState = answered;
         if (answered == API_STATE_SUCCESS) pollNow();

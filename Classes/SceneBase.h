@@ -191,4 +191,9 @@ private:
     int m_iGuideFailState = API_STATE_SUCCESS;
     bool m_bGuideRound = false;
     std::set<std::string> m_setGuideMissing;
+    // Answers of the round accepted, and refused for the token; the most channels the
+    // next round asks for (0: all that are missing).
+    int m_iGuideAccepted = 0;
+    int m_iGuideRefused = 0;
+    int m_iGuideBatch = 0;
 };

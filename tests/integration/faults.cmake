@@ -24,7 +24,7 @@ add_dependencies(test_fault_matrix vexo-sim vexo-demo-service)
 # The binary's own entry runs the first row; each other row has an entry of its own.
 set_tests_properties(test_fault_matrix PROPERTIES ENVIRONMENT
   "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR};GTEST_FILTER=Rows/FaultMatrix.*/service_down_then_up")
-foreach(row unreachable_address every_call_500 malformed_all malformed_guide malformed_token token_expiry_3
+foreach(row unreachable_address every_call_500 malformed_all malformed_guide malformed_token token_expiry_3 token_expiry_1
             failure_rate_50 latency_3s)
   add_test(NAME test_fault_matrix_${row} COMMAND test_fault_matrix --gtest_filter=Rows/FaultMatrix.*/${row}
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})

@@ -317,6 +317,7 @@ const std::vector<FaultRow>& faultRows() {
         {"malformed-guide", Service::Up, {"malformed=queryepg"}, FaultRow::Stays, Play::Plays},
         {"malformed-token", Service::Up, {"malformed=getaccesstoken"}, FaultRow::Stays, Play::Plays},
         {"token-expiry-3", Service::Up, {"token-expiry=3"}, FaultRow::Completes, Play::Plays},
+        {"token-expiry-1", Service::Up, {"token-expiry=1"}, FaultRow::Either, Play::Fails},
         {"failure-rate-50", Service::Up, {"failure-rate=0.5"}, FaultRow::Either, Play::None},
         {"latency-3s", Service::Up, {"latency=3000"}, FaultRow::Completes, Play::Plays},
     };
