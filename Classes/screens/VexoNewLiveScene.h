@@ -99,6 +99,9 @@ public:
     // The play-parameter record of the current channel, as handed to the player.
     Json::Value buildPlayRecord() const;
 
+    // Token renewals one tap may make before a refusal ends it in the play-failure box.
+    static constexpr int kMaxRenewalsPerTap = 3;
+
     // -- State, for the frame and for tests -----------------------------------------------
     int getCurrentChannelIndex() const { return m_iCurChannelIdx; }
     int getChannelCount() const { return m_iChannelCount; }
@@ -135,8 +138,6 @@ protected:
 private:
     // Asks for the current channel's stream; the loading box is already open.
     void requestStream();
-    // Token renewals one tap may make before a refusal ends it.
-    static constexpr int kMaxRenewalsPerTap = 3;
     // A renewed access or auth token has come back: the stream is asked for again.
     void onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
     void onRenewAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);

@@ -363,6 +363,32 @@ TEST_F(CarouselTest, FailedLogoDownloadKeepsTheEmptyLogoAndTheName) {
     EXPECT_EQ(dynamic_cast<stage::Label*>(ball->getChildByTag(VexoNewLiveScene::kLabelTag))->getString(), "客家電視");
 }
 
+TEST_F(CarouselTest, AFailedLogoIsAskedForAgainWhenTheCarouselTurnsAfterAPause) {
+    service.answerInTurn(kImagePath,
+                         {"not a picture", fileText(sourceDir() + "/Resources/Vexo640x1136/icon_live.png")},
+                         "image/png");
+    loadChannels(6);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(runUntil([&] { return service.count(kImagePath) == 1 && CCResourceLoader::GetDownloadCount() == 0; }));
+    auto* logo = dynamic_cast<stage::Sprite*>(view->getBall(4)->getChildByTag(VexoNewLiveScene::kLogoTag));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getTexture(), nullptr);
+
+    // A turn right after the failure asks for nothing: the service is given a pause.
+    slowDrag(dragPoint(view), 45, 45);
+    runFor(0.5);
+    EXPECT_EQ(service.count(kImagePath), 1u);
+    EXPECT_EQ(logo->getTexture(), nullptr);
+
+    // After the pause the next turn asks again, and the logo comes.
+    runFor(CCResourceLoader::kRetryPause);
+    slowDrag(dragPoint(view), -45, 45);
+    ASSERT_TRUE(runUntil([&] { return logo->getTexture() != nullptr; }));
+    EXPECT_EQ(service.count(kImagePath), 2u);
+    EXPECT_EQ(service.requests(kImagePath)[1].params["imagecode"], "logo000005");
+}
+
 TEST_F(CarouselTest, DestroyedViewGivesBackItsFrames) {
     loadChannels(6);
     VexoNewLiveScene* view = enterView();

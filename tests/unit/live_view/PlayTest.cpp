@@ -5,8 +5,11 @@
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/CCResourceLoader.h"
 #include "Classes/net/FUtils.h"
+#include "Classes/screens/PlayFailureBox.h"
+#include "Classes/screens/PopUpBox.h"
 #include "engine/base/WeakRef.h"
 #include "engine/io/UserDefault.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "unit/live_view/LiveViewFixture.h"
 
@@ -193,7 +196,16 @@ TEST_F(PlayTest, TouchesAreIgnoredWhileTheStreamIsAskedFor) {
     EXPECT_EQ(plays.size(), 1u);
 }
 
-TEST_F(PlayTest, OtherFailureClosesTheBoxAndLeavesTheViewUsable) {
+// The information box a failed play shows on the frame; null when there is none.
+PopUpBox* failureBox(const TestFrame* frame) {
+    for (PopUpBox* box : findAll<PopUpBox>(frame, Visibility::Shown)) {
+        const stage::Label* title = box->getTitleLabel();
+        if (title && title->getString() == PlayFailureBox::kTitle) return box;
+    }
+    return nullptr;
+}
+
+TEST_F(PlayTest, OtherFailureTellsTheUserOnceClosesTheLoadingBoxAndLeavesTheViewUsable) {
     dismissInstruction();
     service.answerInTurn(kStreamPath, {fixtureText("stream_refused.json"), fixtureText("live_url.json")});
     loadChannels(3);
@@ -203,8 +215,67 @@ TEST_F(PlayTest, OtherFailureClosesTheBoxAndLeavesTheViewUsable) {
     EXPECT_TRUE(plays.empty());
     EXPECT_FALSE(frame->isLoadingBoxShown());
     EXPECT_EQ(service.count(kAccessTokenPath) + service.count(kAuthTokenPath), 0u);
+    PopUpBox* box = failureBox(frame.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getContentLabel()->getString(), PlayFailureBox::kContent);
+    EXPECT_EQ(findAll<PopUpBox>(frame.get(), Visibility::Shown).size(), 1u);
+
+    // While the box is up, a tap reaches only the box; closed, the view plays.
+    tap(frontBallCentre(view));
+    runFor(0.5);
+    EXPECT_EQ(service.count(kStreamPath), 1u);
+    box->closeButtonCallback(nullptr, stage::ControlEvent::TouchUpInside);
     tapFrontBall(view);
     EXPECT_EQ(plays.size(), 1u);
+    EXPECT_EQ(failureBox(frame.get()), nullptr);
+}
+
+struct FailedStream {
+    const char* name;
+    const char* body;
+    int status;
+};
+
+class PlayFailureTest : public PlayTest, public ::testing::WithParamInterface<FailedStream> {};
+
+TEST_P(PlayFailureTest, EndsInOneBoxAndAnUnblockedView) {
+    dismissInstruction();
+    service.answer(kStreamPath, GetParam().body, GetParam().status);
+    loadChannels(3);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    tapFrontBall(view);
+    EXPECT_TRUE(plays.empty());
+    EXPECT_FALSE(view->isBusy());
+    EXPECT_FALSE(frame->isLoadingBoxShown());
+    EXPECT_NE(failureBox(frame.get()), nullptr);
+    EXPECT_EQ(findAll<PopUpBox>(frame.get(), Visibility::Shown).size(), 1u);
+    EXPECT_EQ(service.count(kStreamPath), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PlayFailureTest,
+    ::testing::Values(FailedStream{"ServerError", "Internal Server Error", 500},
+                      FailedStream{"CutOffJson", R"({"results": [{"url": "http://127.0.0.1/li)", 200},
+                      FailedStream{"ErrorPage", "<html><title>502 Bad Gateway</title></html>", 200},
+                      FailedStream{"NoSuchChannel", R"({"status": {"code": "00003", "message": "no channel"}})", 200}),
+    [](const ::testing::TestParamInfo<FailedStream>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayTest, ATokenRefusedAgainAndAgainEndsInTheBoxAfterAFewRenewals) {
+    dismissInstruction();
+    service.answer(kStreamPath, fixtureText("token_expired.json"));
+    loadChannels(3);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    tap(frontBallCentre(view));
+    ASSERT_TRUE(runUntil([&] { return failureBox(frame.get()) != nullptr; }));
+    ASSERT_TRUE(runUntilIdle());
+    runFor(1);
+    EXPECT_EQ(service.count(kAccessTokenPath), static_cast<std::size_t>(VexoNewLiveScene::kMaxRenewalsPerTap));
+    EXPECT_EQ(service.count(kStreamPath), static_cast<std::size_t>(VexoNewLiveScene::kMaxRenewalsPerTap) + 1);
+    EXPECT_TRUE(plays.empty());
+    EXPECT_FALSE(view->isBusy());
+    EXPECT_FALSE(frame->isLoadingBoxShown());
 }
 
 // -- Token renewals ---------------------------------------------------------------------------
