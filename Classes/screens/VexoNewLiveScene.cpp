@@ -343,7 +343,7 @@ void VexoNewLiveScene::askForMissingLogos() {
         auto* logo = dynamic_cast<stage::Sprite*>(ball->getChildByTag(kLogoTag));
         if (!logo || logo->getTexture()) continue;
         downloadLogoImage(index, logo, kLogoSize, kLogoSize);
-        fitDownloadedLogo(logo);
+        showDownloadedLogo(ball);
     }
 }
 
