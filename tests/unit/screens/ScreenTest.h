@@ -1,4 +1,59 @@
 #pragma once
+// The shared fixture of the screen tests.
+//
+// A new screen suite
+// ------------------
+// cmake, in a file tests/unit/<suite>.cmake of its own; vexo_screen_test links this
+// fixture (vexo_screen_fixture), cpp-httplib and the modules a screen uses
+// (VEXO_SCREEN_TEST_MODULES), and MODULES adds more:
+//
+//     vexo_screen_test(test_station
+//       SOURCES ${CMAKE_CURRENT_LIST_DIR}/station/StationTest.cpp)
+//
+// C++: derive from ScreenTest, call its SetUp first, then add the screen's own answers:
+//
+//     #include "unit/screens/ScreenTest.h"
+//
+//     namespace stationtest {
+//     using namespace screentest;
+//
+//     class StationTest : public ScreenTest {
+//     protected:
+//         void SetUp() override {
+//             ScreenTest::SetUp();
+//             if (HasFatalFailure()) return;
+//             dm->m_strAccessToken = "token-1";
+//             service.answer("video/list", fixtureText("station", "hot.json"));
+//         }
+//     };
+//
+//     TEST_F(StationTest, TouchOnAPosterAsksForTheVideo) {
+//         scene->addChild(SceneStation::create());
+//         ASSERT_TRUE(runUntilIdle());
+//         ASSERT_TRUE(tapNode(findPicture(scene.get(), "watermark.png", Visibility::Shown)));
+//         ASSERT_TRUE(runUntil([&] { return service.count("video/query") == 1; }));
+//         EXPECT_EQ(service.requests("video/query")[0].params.at("videocode"), "v1");
+//     }
+//     }  // namespace stationtest
+//
+// What a test has:
+// - service (ServiceStub.h): answer, answerInTurn (the last repeats) and answerWhere (by a
+//   parameter) per path after the base URL; requests, count, paths and log read what was
+//   sent, in order. The token renewals (kAccessTokenPath, kAuthTokenPath) are answered.
+// - frames(n) without the sockets; step(), runFor(seconds), runUntil(done, maxFrames) and
+//   runUntilIdle() in app time, 1/60 s a frame, always bounded; appTime().
+// - tap, tapNode, touchDown / touchMove / touchUp, back(), centreOf(node).
+// - NodeFinder.h: findAll<T>, findFirst<T>, childrenOf<T>, taggedCount, findByPicture /
+//   findPicture, findByText / findText, textsOf, pictureOf, each with Visibility::Shown
+//   to skip hidden branches; inRunningScene<T>(), running(), renderTo(a PNG in the build
+//   folder).
+// - dm, player, host (add handlers in SetUp), plays (the text of every play request),
+//   playerVisibility, writable (the private folder), kNow (the fixed clock).
+// - TouchProbe.h: a layer that claims touches at a priority and counts them.
+// - fixtureText / fixtureJson (folder under tests/fixtures, name), parseJson, fileText.
+//
+// The world
+// ---------
 // The world a screen test runs in: a clean director with a 640 x 1136 window and a running
 // scene, the application's pictures, labels measured as in the app, a private writable
 // folder and settings store, a fixed clock (2024-03-15 12:00 UTC), a data manager and a
