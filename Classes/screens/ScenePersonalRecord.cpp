@@ -9,6 +9,7 @@
 #include "Classes/net/ZADUDAVUserPlayRecord.h"
 #include "Classes/platform/AlertMgr.h"
 #include "Classes/screens/MainFrame.h"
+#include "Classes/screens/TileButton.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/NodeCreate.h"
 #include "engine/nodes/Scene.h"
@@ -369,28 +370,13 @@ stage::TableViewCell* ScenePersonalRecord::tableCellAtIndex(stage::TableView* ta
 }
 
 void ScenePersonalRecord::decorateTile(stage::Sprite* tile, int column) {
-    const stage::Size size = tile->getContentSize();
     stage::WeakRef<ScenePersonalRecord> weak(this);
-    stage::ControlButton* play = getButtonByFile(kPlayPicture);
-    play->setTag(partTag(column, kPlayTagUnit));
-    play->setPosition(size.width / 2, size.height / 2);
-    play->addTargetWithActionForControlEvents(
-        this,
-        [weak](stage::Ref* sender, stage::ControlEvent event) {
-            if (ScenePersonalRecord* self = weak.get()) self->buttonCallback(sender, event);
-        },
-        stage::ControlEvent::TouchUpInside);
-    tile->addChild(play);
-    stage::ControlButton* toggle = getButtonByFile(kToggleOff);
-    toggle->setTag(partTag(column, kToggleTagUnit));
-    toggle->setPosition(size.width / 2, size.height / 2);
-    toggle->addTargetWithActionForControlEvents(
-        this,
-        [weak](stage::Ref* sender, stage::ControlEvent event) {
-            if (ScenePersonalRecord* self = weak.get()) self->toggleButtonCallback(sender, event);
-        },
-        stage::ControlEvent::TouchUpInside);
-    tile->addChild(toggle);
+    TileButton::add(tile, column, kPlayTagUnit, kPlayPicture, this, [weak](stage::Ref* sender, stage::ControlEvent e) {
+        if (ScenePersonalRecord* self = weak.get()) self->buttonCallback(sender, e);
+    });
+    TileButton::add(tile, column, kToggleTagUnit, kToggleOff, this, [weak](stage::Ref* sender, stage::ControlEvent e) {
+        if (ScenePersonalRecord* self = weak.get()) self->toggleButtonCallback(sender, e);
+    });
 }
 
 void ScenePersonalRecord::showMode(stage::TableViewCell* cell, int row) {
@@ -426,23 +412,13 @@ void ScenePersonalRecord::onGetImageDoneInRecord(bool success, CallbackValue& va
 
 // -- Buttons --------------------------------------------------------------------------------
 
-int ScenePersonalRecord::listIndexOf(const stage::Ref* sender) {
-    const auto* button = dynamic_cast<const stage::Node*>(sender);
-    const stage::Node* tile = button ? button->getParent() : nullptr;
-    const auto* cell = tile ? dynamic_cast<const stage::TableViewCell*>(tile->getParent()) : nullptr;
-    if (!cell) return -1;
-    const int column = button->getTag() / 10 - 1;
-    if (column < 0 || column >= PosterGrid::kColumns) return -1;
-    return PosterGrid::itemIndex(cell->getIdx(), column);
-}
-
 bool ScenePersonalRecord::touchScrolled() const {
     const stage::TableView* table = m_pTable.get();
     return table && table->isTouchMoved();
 }
 
 void ScenePersonalRecord::buttonCallback(stage::Ref* sender, stage::ControlEvent) {
-    const int index = listIndexOf(sender);
+    const int index = TileButton::listIndexOf(sender);
     const ListVideo* list = shownList();
     if (touchScrolled() || !list || index < 0 || index >= static_cast<int>(list->items.size())) return;
     if (m_playFlow->isBusy()) return;
@@ -462,7 +438,7 @@ void ScenePersonalRecord::buttonCallback(stage::Ref* sender, stage::ControlEvent
 }
 
 void ScenePersonalRecord::toggleButtonCallback(stage::Ref* sender, stage::ControlEvent) {
-    const int index = listIndexOf(sender);
+    const int index = TileButton::listIndexOf(sender);
     const ListVideo* list = shownList();
     auto* toggle = dynamic_cast<stage::ControlButton*>(sender);
     if (touchScrolled() || !toggle || !list || index < 0 || index >= static_cast<int>(list->items.size())) return;

@@ -118,8 +118,6 @@ public:
     const std::vector<int>& selectedIndexes() const { return m_vecSelectedIndexes; }
     int selectedIndex() const { return m_iSelectedIndex; }
     bool isFavourites() const;
-    // The list index of a play button or toggle from its own cell; -1 for anything else.
-    static int listIndexOf(const stage::Ref* button);
 
 protected:
     ScenePersonalRecord();

@@ -10,6 +10,7 @@
 #include "Classes/net/ZADUDAVVideo.h"
 #include "Classes/screens/FrameNavigation.h"
 #include "Classes/screens/MainFrame.h"
+#include "Classes/screens/TileButton.h"
 #include "Classes/screens/VexoSceneMain.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ColorLayer.h"
@@ -270,18 +271,10 @@ stage::TableViewCell* ScenePromoSub::tableCellAtIndex(stage::TableView* table, i
 }
 
 void ScenePromoSub::addPlayButton(stage::Sprite* tile, int column) {
-    const stage::Size size = tile->getContentSize();
-    stage::ControlButton* play = getButtonByFile(kPlayPicture);
-    play->setTag(10 * (column + 1) + kPlayTagUnit);
-    play->setPosition(size.width / 2, size.height / 2);
     stage::WeakRef<ScenePromoSub> weak(this);
-    play->addTargetWithActionForControlEvents(
-        this,
-        [weak](stage::Ref* sender, stage::ControlEvent event) {
-            if (ScenePromoSub* self = weak.get()) self->playButtonCallback(sender, event);
-        },
-        stage::ControlEvent::TouchUpInside);
-    tile->addChild(play);
+    TileButton::add(tile, column, kPlayTagUnit, kPlayPicture, this, [weak](stage::Ref* sender, stage::ControlEvent e) {
+        if (ScenePromoSub* self = weak.get()) self->playButtonCallback(sender, e);
+    });
 }
 
 void ScenePromoSub::onGetImageDone(bool success, CallbackValue& value) {
@@ -302,23 +295,13 @@ void ScenePromoSub::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
 
 // -- Play -----------------------------------------------------------------------------------
 
-int ScenePromoSub::listIndexOf(const stage::Ref* sender) {
-    const auto* button = dynamic_cast<const stage::Node*>(sender);
-    const stage::Node* tile = button ? button->getParent() : nullptr;
-    const auto* cell = tile ? dynamic_cast<const stage::TableViewCell*>(tile->getParent()) : nullptr;
-    if (!cell) return -1;
-    const int column = button->getTag() / 10 - 1;
-    if (column < 0 || column >= PosterGrid::kColumns) return -1;
-    return PosterGrid::itemIndex(cell->getIdx(), column);
-}
-
 void ScenePromoSub::playButtonCallback(stage::Ref* sender, stage::ControlEvent) {
     DataManager* dm = data();
     const ListVideo* videos = selectedVideos();
     const stage::TableView* table = m_pTableView.get();
     if (!dm || !videos || (table && table->isTouchMoved())) return;
     if (m_bPlaying || m_playFlow->isBusy()) return;
-    const int index = listIndexOf(sender);
+    const int index = TileButton::listIndexOf(sender);
     // A tile beyond the list has no video: nothing opens, nothing is left open.
     if (index < 0 || index >= static_cast<int>(videos->items.size())) return;
     m_iTouchedIndex = index;

@@ -88,8 +88,6 @@ public:
     stage::TableView* getTableView() const { return m_pTableView.get(); }
     stage::Sprite* getBanner() const { return m_pBanner.get(); }
     int touchedIndex() const { return m_iTouchedIndex; }
-    // The list index of a play button from its own cell; -1 for anything else.
-    static int listIndexOf(const stage::Ref* button);
 
 protected:
     ScenePromoSub() = default;

@@ -11,6 +11,7 @@
 #include "Classes/screens/PosterGrid.h"
 #include "Classes/screens/ScenePersonalRecord.h"
 #include "Classes/screens/ScenePromo.h"
+#include "Classes/screens/TileButton.h"
 #include "Classes/screens/VexoSceneMain.h"
 #include "Classes/screens/VexoScenePersonalConfig.h"
 #include "engine/nodes/ControlButton.h"
@@ -115,8 +116,8 @@ TEST_F(MemberScreensUnitTest, RecordButtonsActOnTheirOwnTileWhateverCellTheTable
     EXPECT_TRUE(view->selectedCodes().empty());
     EXPECT_EQ(toggle->getBackgroundFileName(), "X btns OFF.png");
 
-    EXPECT_EQ(ScenePersonalRecord::listIndexOf(nullptr), -1);
-    EXPECT_EQ(ScenePersonalRecord::listIndexOf(frame->getMainButton()), -1);
+    EXPECT_EQ(TileButton::listIndexOf(nullptr), -1);
+    EXPECT_EQ(TileButton::listIndexOf(frame->getMainButton()), -1);
 }
 
 TEST_F(MemberScreensUnitTest, ADeletionSendsTheWholeSelectionOnceAndASecondConfirmNothing) {
