@@ -96,10 +96,12 @@ void drawPoster(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, do
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_rectangle(cr, 0, h * 0.80, w, h * 0.20);
     cairo_fill(cr);
-    // The lowest fifth stays dark and empty: the app lays its own caption over it.
+    // The app lays its own marks on a poster: a play button over the middle and a caption
+    // over the lowest fifth. The title stands above the middle and the second line below
+    // it, so that neither is covered.
     const double side = std::min(w, h * 0.7);
-    drawText(cr, entry.title, w / 2, h * 0.42, w * 0.86, side / 6.5, 3, true);
-    drawText(cr, entry.caption, w / 2, h * 0.68, w * 0.9, std::min(side / 11, h * 0.07), 1, false);
+    drawText(cr, entry.title, w / 2, h * 0.22, w * 0.86, side / 6.5, 2, true);
+    drawText(cr, entry.caption, w / 2, h * 0.72, w * 0.9, std::min(side / 11, h * 0.07), 1, false);
 }
 
 // The badge's text: the channel's name without the trailing "台" of a long name, split
