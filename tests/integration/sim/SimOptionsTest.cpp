@@ -2,10 +2,12 @@
 // temporary folder left behind.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "integration/sim/SimSupport.h"
@@ -15,12 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string freshDir(const std::string& name) {
-    std::string dir = testing::TempDir() + "/" + name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+// A fresh folder, named for this process too (other checkouts may run the same test at
+// the same time), removed when the test is done.
+struct ScratchDir {
+    std::string path;
+    explicit ScratchDir(const std::string& name)
+        : path(testing::TempDir() + "/" + name + "-" + std::to_string(getpid())) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
 
 // Runs vexo-sim with exactly `args` (and TMPDIR = `tmp` when given).
 SimRun runSimWith(const std::string& args, const std::string& tmp = "") {
@@ -46,7 +56,8 @@ TEST(SimOptions, HelpPrintsTheUsageAndSucceeds) {
 }
 
 TEST(SimOptions, EveryNamedFileIsCheckedBeforeTheAppStarts) {
-    const std::string dir = freshDir("sim-files");
+    const ScratchDir scratch("sim-files");
+    const std::string& dir = scratch.path;
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir + "/" + name) << text;
         return dir + "/" + name;
@@ -90,8 +101,9 @@ TEST(SimOptions, EveryNamedFileIsCheckedBeforeTheAppStarts) {
 }
 
 TEST(SimOptions, TheTemporaryWritableFolderIsRemovedAtExit) {
-    const std::string tmp = freshDir("sim-tmp");
-    const std::string script = freshDir("sim-tmp-script") + "/script.txt";
+    const ScratchDir tmpDir("sim-tmp"), scriptDir("sim-tmp-script");
+    const std::string& tmp = tmpDir.path;
+    const std::string script = scriptDir.path + "/script.txt";
     std::ofstream(script) << "wait 2\n";
     for (const std::string& ending : {std::string("ran to its end"), std::string("failed line")}) {
         SCOPED_TRACE(ending);
