@@ -19,6 +19,9 @@ target_include_directories(vexo_test_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(vexo_test_process PRIVATE ${VEXO_WARNINGS})
 target_link_libraries(vexo_test_process PUBLIC GTest::gtest)
 
+set(VEXO_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${VEXO_TEST_TMPDIR})
+
 function(vexo_test name)
   cmake_parse_arguments(T "" "" "SOURCES;MODULES" ${ARGN})
   if(VEXO_LENIENT)
@@ -37,7 +40,10 @@ function(vexo_test name)
   target_link_libraries(${name} PRIVATE vexo_static vexo_test_process GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # testing::TempDir() is this build's own folder, so that two builds (a sanitizer build
+  # beside the plain one, another checkout) running their tests at once never share one.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR};TEST_TMPDIR=${VEXO_TEST_TMPDIR}")
 endfunction()
 
 function(vexo_bench name)
