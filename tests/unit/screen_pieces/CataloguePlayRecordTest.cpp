@@ -10,6 +10,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/net/FUtils.h"
 #include "Classes/screens/CataloguePlayFlow.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 
 namespace {
@@ -146,6 +147,9 @@ TEST(CataloguePlayGuard, NothingToPlayIsRefusedWithoutStayingBusy) {
     stage::RefPtr<CataloguePlayFlow> flow(CataloguePlayFlow::create(nullptr));
     EXPECT_FALSE(flow->play(Request()));
     EXPECT_FALSE(flow->isBusy());
+    // No frame follows to drain the pool that holds the flow.
+    flow.reset();
+    stage::AutoreleasePool::getInstance().drain();
 }
 
 }  // namespace
