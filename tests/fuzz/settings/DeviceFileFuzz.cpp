@@ -10,14 +10,9 @@
 #include "Classes/platform/InProcessHostBridge.h"
 #include "host/desktop/DeviceAnswers.h"
 #include "host/desktop/DeviceFile.h"
+#include "fuzz/FuzzCheck.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using fuzzsupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

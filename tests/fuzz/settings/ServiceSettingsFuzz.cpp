@@ -6,14 +6,9 @@
 #include <string>
 
 #include "Classes/net/ServiceSettings.h"
+#include "fuzz/FuzzCheck.h"
 
-namespace {
-
-void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using fuzzsupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "engine/io/FileUtils.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace fuzzsupport {
-
-inline void check(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

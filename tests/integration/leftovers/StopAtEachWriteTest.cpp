@@ -15,6 +15,7 @@
 #include "engine/io/FileUtils.h"
 #include "integration/calls/DemoServiceProcess.h"
 #include "integration/process/ChildProcess.h"
+#include "integration/sim/SimSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -23,11 +24,6 @@ namespace {
 // A watchdog: a start makes a few dozen writes.
 constexpr int kMostWrites = 400;
 constexpr int kStoppedStatus = 86;
-
-std::string sourceDir() {
-    const char* d = std::getenv("VEXO_SOURCE_DIR");
-    return d ? d : ".";
-}
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,7 +40,7 @@ protected:
         dir = pattern;
         std::string error;
         ASSERT_TRUE(service.start(dir + "/requests.log", {}, error)) << error;
-        std::string settings = slurp(sourceDir() + "/config/demo.json");
+        std::string settings = slurp(simtest::sourceDir() + "/config/demo.json");
         for (std::size_t at; (at = settings.find("127.0.0.1:8750")) != std::string::npos;)
             settings.replace(at, 14, "127.0.0.1:" + std::to_string(service.port()));
         std::ofstream(dir + "/settings.json") << settings;
@@ -63,7 +59,7 @@ protected:
         if (stopAt > 0) argv.push_back("VEXO_SIM_STOP_AT_WRITE=" + std::to_string(stopAt));
         for (const std::string& a :
              {std::string(VEXO_SIM_BIN), std::string("--config"), dir + "/settings.json", std::string("--device"),
-              sourceDir() + "/config/device.json", std::string("--writable"), writable, std::string("--script"),
+              simtest::sourceDir() + "/config/device.json", std::string("--writable"), writable, std::string("--script"),
               dir + "/script.txt"})
             argv.push_back(a);
         return testproc::runCommand(argv, std::chrono::seconds(120));
