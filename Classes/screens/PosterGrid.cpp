@@ -3,6 +3,7 @@
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiResourceLoader.h"
 #include "Classes/net/CallbackValue.h"
+#include "Classes/net/FUtils.h"
 #include "engine/base/Color.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
@@ -14,6 +15,11 @@ namespace {
 
 const stage::Color4B kCaptionBarColour(50, 50, 50, 128);
 constexpr int kCaptionBarTag = 100;
+// A caption line holds this many half-width characters of the caption font on the bar;
+// a wide (CJK) character counts two.
+constexpr int kCaptionLineUnits = 17;
+
+int widthUnits(wchar_t c) { return c >= 0x2E80 ? 2 : 1; }
 
 }  // namespace
 
@@ -109,9 +115,26 @@ bool PosterGrid::resetCell(stage::TableViewCell* cell) const {
     return true;
 }
 
+std::string PosterGrid::fitCaption(const std::string& caption) {
+    const std::wstring wide = FUtils::String::Utf8ToWString(caption);
+    int units = 0;
+    for (wchar_t c : wide) units += widthUnits(c);
+    if (units <= kCaptionLineUnits) return caption;
+    // A caption that would wrap below the bar keeps one line and says it goes on.
+    std::wstring kept;
+    units = 1;
+    for (wchar_t c : wide) {
+        if (units + widthUnits(c) > kCaptionLineUnits) break;
+        units += widthUnits(c);
+        kept += c;
+    }
+    while (!kept.empty() && kept.back() == L' ') kept.pop_back();
+    return FUtils::String::WStringToUtf8(kept) + "\u2026";
+}
+
 void PosterGrid::showPoster(stage::Sprite* tile, stage::Label* caption, const Poster& poster, int row,
                             const ImageRequest& images) const {
-    caption->setString(poster.caption);
+    caption->setString(fitCaption(poster.caption));
     const stage::Size size = tile->getContentSize();
     ApiResourceLoader::doGetSpriteImage(false, images.guardScene, images.callback, tile, row, std::string(),
                                         images.accessToken, poster.imageCode, static_cast<int>(size.width),

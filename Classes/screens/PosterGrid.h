@@ -100,6 +100,9 @@ public:
     static int columnAt(const stage::Point& inView, float windowWidth, float bottomBarHeight);
     // The same with the window's width and the bottom bar's picture.
     static int columnAt(const stage::Point& inView);
+    // The caption as one line on the bar: a caption too long for it is cut and ends in
+    // an ellipsis.
+    static std::string fitCaption(const std::string& caption);
     // (window width, row height).
     stage::Size cellSize() const;
     // (cell width - 3 x 208) x 0.25, truncated toward zero.

@@ -50,6 +50,14 @@ TEST(PosterGridGeometry, TouchedColumnFromThePointAndTheBottomBar) {
     EXPECT_EQ(PosterGrid::tileGap(750), 31);
 }
 
+TEST(PosterGridGeometry, ACaptionTooLongForTheBarKeepsOneLine) {
+    EXPECT_EQ(PosterGrid::fitCaption("鋼鐵黎明"), "鋼鐵黎明");
+    EXPECT_EQ(PosterGrid::fitCaption("星光演唱會 2023"), "星光演唱會 2023");
+    EXPECT_EQ(PosterGrid::fitCaption("環島單車日記 精華版"), "環島單車日記 精\u2026");
+    EXPECT_EQ(PosterGrid::fitCaption("天后巡迴演唱會 台北站"), "天后巡迴演唱會\u2026");
+    EXPECT_EQ(PosterGrid::fitCaption(""), "");
+}
+
 // A table of posters named "v0".."v(n-1)" with image codes left empty, so that nothing
 // is downloaded; each build of a row is counted.
 class Source : public stage::TableViewDataSource {
