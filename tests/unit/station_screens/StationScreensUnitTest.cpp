@@ -1,0 +1,283 @@
+// The station's screens inside a real main frame, against the screen tests' service
+// stand-in: the cases where a loading box used to stay open, the pushed series that keeps
+// its own episode, the repeat after a token renewal naming the chosen video, the guard
+// against a second tap and the bounded renewals and list repeats.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/screens/CataloguePlayFlow.h"
+#include "Classes/screens/ListRetry.h"
+#include "Classes/screens/PopUpBox.h"
+#include "Classes/screens/SceneFree.h"
+#include "Classes/screens/SceneStationClass.h"
+#include "Classes/screens/SceneStationSub.h"
+#include "Classes/screens/VexoSceneMain.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/TableView.h"
+#include "engine/nodes/TableViewCell.h"
+#include "unit/screens/ScreenTest.h"
+
+namespace {
+
+using namespace screentest;
+using ContentView = VexoSceneMain::ContentView;
+
+constexpr const char* kShelfPath = "shelf/listVideo";
+constexpr const char* kVideoPath = "video/query";
+constexpr const char* kStreamPath = "streaming/queryurl";
+constexpr const char* kTypePath = "type/listVideo";
+constexpr const char* kEpisodesPath = "episodeCategory/listEpisode";
+constexpr const char* kEpisodeVideosPath = "episode/listvideo";
+constexpr const char* kStreamOk = R"({"status":{"code":"00000"},"results":[{"url":"http://127.0.0.1/v.m3u8","ratio":1.5}]})";
+
+std::string list(const std::string& records, int n) {
+    return R"({"status":{"code":"00000"},"start":1,"rows":)" + std::to_string(n) + R"(,"numfound":)" +
+           std::to_string(n) + R"(,"results":[)" + records + "]}";
+}
+
+// Videos v<first>..v<last>, ordernum i, main file "fk-vI".
+std::string videos(int first, int last) {
+    std::string out;
+    for (int i = first; i <= last; ++i) {
+        const std::string code = "v" + std::to_string(i);
+        if (!out.empty()) out += ",";
+        out += R"({"videocode":")" + code + R"(","videoname":"Video )" + std::to_string(i) + R"(","ordernum":)" +
+               std::to_string(i) + R"(,"files":[{"filekey":"fk-)" + code + R"(","filetype":"01","videocode":")" + code +
+               R"("}]})";
+    }
+    return list(out, last - first + 1);
+}
+
+std::string status(const std::string& code) { return R"({"status":{"code":")" + code + R"("}})"; }
+
+class StationScreensUnitTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (HasFatalFailure()) return;
+        dm->m_strAccessToken = "token-1";
+        dm->m_userInfo.strCuId = "cu1";
+        service.answer(kStreamPath, kStreamOk);
+    }
+
+    // A main frame building the view of the data manager's view number.
+    void showFrame() {
+        frame = VexoSceneMain::create();
+        ASSERT_NE(frame, nullptr);
+        scene->addChild(frame);
+        runUntilIdle();
+        runFor(0.3);
+    }
+
+    bool loadingBoxShown() const { return frame && frame->getChildByTag(VexoSceneMain::kLoadingBoxTag); }
+    // The information boxes over the frame, by title.
+    std::vector<std::string> boxTitles() const {
+        std::vector<std::string> out;
+        for (PopUpBox* box : findAll<PopUpBox>(frame))
+            if (box->getTitleLabel()) out.push_back(box->getTitleLabel()->getString());
+        return out;
+    }
+    std::vector<std::string> streamKeys() const {
+        std::vector<std::string> out;
+        for (const Request& r : service.requests(kStreamPath)) out.push_back(r.params.at("filekey"));
+        return out;
+    }
+    SceneStationSub* detail() const {
+        return dynamic_cast<SceneStationSub*>(frame->getContentView(ContentView::StationSub));
+    }
+    // The drama grid's tile showing `number`.
+    stage::Node* gridTile(const std::string& number) const {
+        SceneStationSub* view = detail();
+        stage::TableView* table = view ? view->getTableView() : nullptr;
+        if (!table) return nullptr;
+        for (stage::Label* label : findByText(table, number, Visibility::Shown)) return label->getParent();
+        return nullptr;
+    }
+
+    // The drama section's episode list, filed as the station left it.
+    void fileDramaEpisodes() {
+        dm->onListEpisodeByCategoryDone(API_STATE_SUCCESS,
+                                        parseJson(list(R"({"episodecode":"ep1","episodename":"Series 1","videocount":3,"order":1},)"
+                                                       R"({"episodecode":"ep2","episodename":"Series 2","videocount":12,"order":2},)"
+                                                       R"({"episodecode":"ep3","episodename":"Series 3","videocount":5,"order":3})",
+                                                       3)),
+                                        "drama");
+    }
+
+    VexoSceneMain* frame = nullptr;
+};
+
+// -- The loading box always goes ------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, APushedVideoMissingFromTheFreshListClosesTheBoxAndSaysSo) {
+    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+    dm->m_iSectionIndex = 10;
+    dm->m_strCategoryCode = "sh000003";
+    dm->m_strPushVideoCode = "fk-gone";
+    service.answer(kShelfPath, videos(1, 2));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_EQ(service.count(kShelfPath), 1u);
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{SceneStationSub::kNotFoundTitle});
+    EXPECT_EQ(service.count(kStreamPath), 0u);
+
+    // A pushed video that is there plays.
+    frame->removeFromParent();
+    dm->m_mapVideoByCategory["HOT"].clear();
+    dm->m_strPushVideoCode = "fk-v2";
+    service.answer(kVideoPath, videos(2, 2));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(streamKeys(), std::vector<std::string>{"fk-v2"});
+    EXPECT_FALSE(loadingBoxShown());
+}
+
+TEST_F(StationScreensUnitTest, AClickedVideoWithoutAFileClosesTheBoxAndSaysItCannotPlay) {
+    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+    dm->m_iSectionIndex = 10;
+    dm->m_strCategoryCode = "sh000003";
+    dm->m_iSelectedIndex = 0;
+    dm->onListVideoByShelfDone(API_STATE_SUCCESS, parseJson(videos(1, 1)), "sh000003");
+    service.answer(kVideoPath, list(R"({"videocode":"v1","videoname":"Video 1","files":[]})", 1));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_EQ(service.count(kVideoPath), 1u);
+    EXPECT_EQ(service.count(kStreamPath), 0u);
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{CataloguePlayFlow::kFailureTitle});
+    EXPECT_TRUE(plays.empty());
+}
+
+TEST_F(StationScreensUnitTest, AGenreAnsweredWithoutVideosIsAskedOnceClosesTheBoxAndSaysSo) {
+    dm->m_iViewIndex = VexoSceneMain::kViewCategory;
+    dm->m_strTypeCode = "ty1";
+    dm->m_jsonMovieSetting = parseJson(R"({"vexo2":[{"movie":[{"code":"ty1","name":"Genre 1"}]}]})");
+    dm->m_iTouchedIndex = 0;
+    service.answer(kTypePath, list("", 0));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    runFor(8);
+    auto* view = dynamic_cast<SceneStationClass*>(frame->getContentView(ContentView::StationClass));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(service.count(kTypePath), 1u);
+    EXPECT_TRUE(view->isRequestDone());
+    EXPECT_EQ(view->getTableView(), nullptr);
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_NE(findText(view, SceneStationClass::kEmptyText, Visibility::Shown), nullptr);
+    EXPECT_NE(findText(view, "Genre 1"), nullptr);
+}
+
+TEST_F(StationScreensUnitTest, AFailingFreeZoneIsAskedAFewTimesThenSaysSoAndATouchAsksAgain) {
+    dm->m_iViewIndex = VexoSceneMain::kViewFree;
+    service.answer(kShelfPath, "broken", 500);
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    auto* view = dynamic_cast<SceneFree*>(frame->getContentView(ContentView::Free));
+    ASSERT_NE(view, nullptr);
+    // 1 + 3 repeats, 1, 2 and 4 s apart; then nothing more.
+    std::vector<double> at;
+    const double start = appTime();
+    runUntil([&] {
+        while (at.size() < service.count(kShelfPath)) at.push_back(appTime() - start);
+        return appTime() - start > 12;
+    });
+    ASSERT_EQ(at.size(), 1u + ListRetry::kMaxRepeats);
+    EXPECT_NEAR(at[1] - at[0], 1, 0.3);
+    EXPECT_NEAR(at[2] - at[1], 2, 0.3);
+    EXPECT_NEAR(at[3] - at[2], 4, 0.3);
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_TRUE(view->retry().isShowingMessage(view));
+    EXPECT_EQ(view->getTableView(), nullptr);
+
+    service.answer(kShelfPath, videos(1, 4));
+    tap(stage::Point(320, 600));
+    ASSERT_TRUE(runUntil([&] { return view->getTableView() != nullptr; }));
+    EXPECT_EQ(service.count(kShelfPath), 2u + ListRetry::kMaxRepeats);
+    EXPECT_FALSE(view->retry().isShowingMessage(view));
+    EXPECT_EQ(view->getTableView()->getNumberOfCells(), 3);
+}
+
+// -- Series ---------------------------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, ASeriesOpenedFromAPushKeepsItsOwnEpisodeForTheLayoutAndTitle) {
+    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+    dm->m_iSectionIndex = 11;
+    dm->m_strCategoryCode = "drama";
+    dm->m_strEpisodeCode = "ep2";
+    service.answer(kEpisodesPath,
+                   list(R"({"episodecode":"ep1","episodename":"Series 1","videocount":3,"order":1},)"
+                        R"({"episodecode":"ep2","episodename":"Series 2","videocount":12,"order":2})",
+                        2));
+    service.answer(kEpisodeVideosPath, videos(1, 12));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    SceneStationSub* view = detail();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(service.requests(kEpisodeVideosPath).size(), 1u);
+    EXPECT_EQ(service.requests(kEpisodeVideosPath)[0].params.at("episodecode"), "ep2");
+    EXPECT_EQ(view->getTileCount(), 12);
+    ASSERT_NE(view->getTableView(), nullptr);
+    EXPECT_EQ(view->getTableView()->getNumberOfCells(), 4);
+    EXPECT_NE(findText(view->getTopLayer(), "Series 2"), nullptr);
+    EXPECT_EQ(findText(view->getTopLayer(), "Series 1"), nullptr);
+    // A drama plays from the end of its list: the oldest part.
+    EXPECT_EQ(streamKeys(), std::vector<std::string>{"v1"});
+    const Json::Value record = parseJson(plays.back());
+    EXPECT_EQ(record["VideoCount"], 12);
+    EXPECT_EQ(record["VideoName"], "Video 1");
+}
+
+TEST_F(StationScreensUnitTest, TheRepeatAfterARenewalNamesTheChosenVideoAndASecondTapIsIgnored) {
+    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+    dm->m_iSectionIndex = 11;
+    dm->m_strCategoryCode = "drama";
+    dm->m_iSelectedIndex = 0;
+    fileDramaEpisodes();
+    service.answer(kEpisodeVideosPath, videos(1, 3));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return plays.size() == 1; }));
+    ASSERT_EQ(streamKeys(), std::vector<std::string>{"v1"});
+
+    // Tile "02" is the second oldest part; its stream is refused once for the auth token.
+    service.answerInTurn(kStreamPath, {status("EA002"), kStreamOk});
+    stage::Node* tile = gridTile("02");
+    ASSERT_NE(tile, nullptr);
+    const std::size_t renewals = service.count(kAuthTokenPath);
+    tap(centreOf(tile));
+    // A second tap while the first is out sends nothing.
+    tap(centreOf(tile));
+    ASSERT_TRUE(runUntil([&] { return plays.size() == 2; }));
+    runUntilIdle();
+    EXPECT_EQ(streamKeys(), (std::vector<std::string>{"v1", "v2", "v2"}));
+    EXPECT_EQ(service.count(kAuthTokenPath), renewals + 1);
+    const Json::Value record = parseJson(plays.back());
+    EXPECT_EQ(record["VideoName"], "Video 2");
+    EXPECT_EQ(record["VideoCode"], "v2");
+    // The playlist in screen order, oldest first, its empty pair last.
+    ASSERT_EQ(record["VideoFileCode"].size(), 4u);
+    EXPECT_EQ(record["VideoFileCode"][0], "v1");
+    EXPECT_EQ(record["VideoFileCode"][3], "");
+    EXPECT_EQ(detail()->getVideoName(), "Video 2");
+}
+
+TEST_F(StationScreensUnitTest, AStreamRefusedAgainAndAgainIsRenewedAFewTimesThenTheUserIsTold) {
+    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+    dm->m_iSectionIndex = 11;
+    dm->m_strCategoryCode = "drama";
+    dm->m_iSelectedIndex = 0;
+    fileDramaEpisodes();
+    service.answer(kEpisodeVideosPath, videos(1, 3));
+    service.answer(kStreamPath, status("EA002"));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    runFor(2);
+    runUntilIdle();
+    EXPECT_EQ(service.count(kStreamPath), 1u + CataloguePlayFlow::kMaxRenewals);
+    EXPECT_TRUE(plays.empty());
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{CataloguePlayFlow::kFailureTitle});
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_FALSE(detail()->getPlayFlow()->isBusy());
+}
+
+}  // namespace
