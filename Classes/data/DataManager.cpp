@@ -176,18 +176,19 @@ bool isEmptyValue(const Json::Value& v) { return v.isNull() || ((v.isObject() ||
 // Every video is keyed for the date ordering by `dateOf` and inserted by list position.
 template <class DateOf>
 void gatherGroups(const Json::Value& json, std::initializer_list<const char*> groups, ListVideo& into, DateOf dateOf) {
+    std::vector<VideoItem> videos;
     forEachElement(JsonUtil::member(json, "results"), [&](Json::ArrayIndex, const Json::Value& result) {
         for (const char* group : groups) {
             const Json::Value* g = JsonUtil::member(result, group);
             if (!g || !g->isObject()) continue;
             forEachElement(JsonUtil::array(*g, "videos"), [&](Json::ArrayIndex i, const Json::Value& video) {
-                VideoItem item;
-                item.setData(static_cast<int>(i), video);
-                dateOf(item);
-                into.setItem(std::move(item));
+                videos.emplace_back();
+                videos.back().setData(static_cast<int>(i), video);
+                dateOf(videos.back());
             });
         }
     });
+    into.setItems(std::move(videos));
     into.bubbleSortByDate();
 }
 
@@ -371,12 +372,15 @@ API_STATE_TOKEN_DEF DataManager::onListVideoByCategoryDone(API_STATE_TOKEN_DEF s
     // The current type's category lists this month's arrivals after its first entries.
     const bool monthFilter = tag == m_strTypeCode;
     const int month = FClock::localTime(FClock::now()).tm_mon + 1;
+    std::vector<VideoItem> videos;
+    videos.reserve(static_cast<std::size_t>(page.count()));
     for (int k = 0; k < page.count(); ++k) {
         VideoItem item;
         item.setData(page.position(k), page.entry(k));
         if (monthFilter && k >= kMonthFilterKeep && shelfMonth(item.onshelftime) != month) break;
-        list.setItem(std::move(item));
+        videos.push_back(std::move(item));
     }
+    list.setItems(std::move(videos));
     list.bubbleSort();
     m_mapVideoByCategory[tag] = std::move(list);
     return state;
@@ -388,12 +392,10 @@ API_STATE_TOKEN_DEF DataManager::onListEpisodeByCategoryDone(API_STATE_TOKEN_DEF
     state = checkList(state, json, page);
     if (state != API_STATE_SUCCESS) return state;
     ListVideoEpisode list;
-    list.items.reserve(static_cast<std::size_t>(page.count()));
-    for (int k = 0; k < page.count(); ++k) {
-        VideoEpisode episode;
-        episode.setData(page.position(k), page.entry(k));
-        list.setItem(std::move(episode));
-    }
+    std::vector<VideoEpisode> episodes(static_cast<std::size_t>(page.count()));
+    for (int k = 0; k < page.count(); ++k)
+        episodes[static_cast<std::size_t>(k)].setData(page.position(k), page.entry(k));
+    list.setItems(std::move(episodes));
     list.total = static_cast<int>(list.items.size());
     m_mapEpisodeByCategory[tag] = std::move(list);
     return state;
@@ -407,12 +409,10 @@ API_STATE_TOKEN_DEF DataManager::onListVideoByEpisodeDone(API_STATE_TOKEN_DEF st
     const ListPage page(json);
     state = checkList(state, json, page);
     if (state != API_STATE_SUCCESS) return state;
-    m_listEpisodeVideo.items.reserve(static_cast<std::size_t>(page.count()));
-    for (int k = 0; k < page.count(); ++k) {
-        VideoItem item;
-        item.setData(page.position(k), page.entry(k));
-        m_listEpisodeVideo.setItem(std::move(item));
-    }
+    std::vector<VideoItem> videos(static_cast<std::size_t>(page.count()));
+    for (int k = 0; k < page.count(); ++k)
+        videos[static_cast<std::size_t>(k)].setData(page.position(k), page.entry(k));
+    m_listEpisodeVideo.setItems(std::move(videos));
     m_listEpisodeVideo.bubbleSortDes();
     m_listEpisodeVideo.total = static_cast<int>(m_listEpisodeVideo.items.size());
     return state;
@@ -465,13 +465,15 @@ API_STATE_TOKEN_DEF DataManager::onListVideoByShelfDone(API_STATE_TOKEN_DEF stat
 
     target->clear();
     target->total = 0;
-    target->items.reserve(static_cast<std::size_t>(page.count()));
+    std::vector<VideoItem> videos;
+    videos.reserve(static_cast<std::size_t>(page.count()));
     for (int k = 0; k < page.count(); ++k) {
         VideoItem item;
         item.setData(page.position(k), page.entry(k));
         if (item.periodType == VideoItem::kPeriodOffShelf) continue;
-        target->setItem(std::move(item));
+        videos.push_back(std::move(item));
     }
+    target->setItems(std::move(videos));
     target->total = static_cast<int>(target->items.size());
     return state;
 }
@@ -494,14 +496,16 @@ API_STATE_TOKEN_DEF DataManager::onListVideoByTypeDone(API_STATE_TOKEN_DEF state
 
     ListVideo& list = m_mapVideoByType[tag];
     list.clear();
-    list.items.reserve(static_cast<std::size_t>(page.count()));
+    std::vector<VideoItem> videos;
+    videos.reserve(static_cast<std::size_t>(page.count()));
     for (int k = 0; k < page.count(); ++k) {
         VideoItem item;
         item.setData(page.position(k), page.entry(k));
         item.DateDiff(false, true);
         if (item.periodType == VideoItem::kPeriodOffShelf) continue;
-        list.setItem(std::move(item));
+        videos.push_back(std::move(item));
     }
+    list.setItems(std::move(videos));
     list.bubbleSortByDate();
     list.total = static_cast<int>(list.items.size());
     return state;

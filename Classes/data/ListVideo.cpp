@@ -15,6 +15,10 @@ void ListVideo::setItem(VideoItem item) {
                  OnEqualKey::AppendAtEnd);
 }
 
+void ListVideo::setItems(std::vector<VideoItem> page) {
+    sortedInsertAll(items, std::move(page), [](const VideoItem& v) { return v.ordernum; }, OnEqualKey::AppendAtEnd);
+}
+
 namespace {
 
 // Reorders `items` by the key `keyOf` gives, ascending or descending, keeping items of

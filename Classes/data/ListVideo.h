@@ -17,6 +17,8 @@ struct ListVideo {
     // Inserts by `ordernum`, keeping the list ascending; an `ordernum` already held puts
     // the new item at the end of the list.
     void setItem(VideoItem item);
+    // The same for a whole page, in its order; each video is moved once.
+    void setItems(std::vector<VideoItem> page);
 
     // Stable orderings (equal keys keep their order).
     void bubbleSort();        // ascending ordernum

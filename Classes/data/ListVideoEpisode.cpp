@@ -11,3 +11,7 @@ void ListVideoEpisode::setItem(VideoEpisode episode) {
     sortedInsert(items, std::move(episode), [](const VideoEpisode& e) { return e.order; },
                  OnEqualKey::Replace);
 }
+
+void ListVideoEpisode::setItems(std::vector<VideoEpisode> page) {
+    sortedInsertAll(items, std::move(page), [](const VideoEpisode& e) { return e.order; }, OnEqualKey::Replace);
+}

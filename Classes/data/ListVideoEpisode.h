@@ -15,4 +15,6 @@ struct ListVideoEpisode {
     VideoEpisode getItem(int index) const;
     // Inserts by `order`, keeping the list ascending; an `order` already held is replaced.
     void setItem(VideoEpisode episode);
+    // The same for a whole page, in its order; each episode is moved once.
+    void setItems(std::vector<VideoEpisode> page);
 };

@@ -90,6 +90,19 @@ void insertList(benchmark::State& state) {
     }
 }
 
+void insertPage(benchmark::State& state) {
+    ListVideo list;
+    std::vector<VideoItem> pending;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.clear();
+        pending = videos();
+        state.ResumeTiming();
+        list.setItems(std::move(pending));
+        benchmark::DoNotOptimize(list.items.data());
+    }
+}
+
 // Without colour, so that the lines printed after the table start clean.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
@@ -113,6 +126,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("sort_1000_bubbleSortByDate", sortList, &ListVideo::bubbleSortByDate)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("insert_1000_setItem", insertList)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("insert_1000_setItems", insertPage)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

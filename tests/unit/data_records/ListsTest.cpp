@@ -123,6 +123,42 @@ TEST(ListVideoEpisode, SortedInsertionReplacesAHeldOrder) {
     }
 }
 
+TEST(SortedInsertion, AWholePageFilesAsItsItemsOneByOne) {
+    // Random pages with many equal keys, onto lists that already hold items or none: the
+    // page at once gives the same list as its items one at a time, with both rules.
+    std::mt19937 rng(15);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        std::uniform_int_distribution<int> key(-3, round % 3 == 0 ? 1000 : 12);
+        std::uniform_int_distribution<int> count(0, 40);
+        ListVideo oneByOne, atOnce;
+        ListVideoEpisode episodesOneByOne, episodesAtOnce;
+        for (int page = 0; page < 3; ++page) {
+            std::vector<VideoItem> videos;
+            std::vector<VideoEpisode> episodes;
+            const int n = count(rng);
+            const bool ascending = round % 4 == 1;
+            for (int i = 0; i < n; ++i) {
+                const int k = ascending ? page * 100 + i : key(rng);
+                const std::string code = std::to_string(page) + "." + std::to_string(i);
+                videos.push_back(video(k, code));
+                VideoEpisode e;
+                e.order = k;
+                e.episodecode = code;
+                episodes.push_back(e);
+            }
+            for (const VideoItem& v : videos) oneByOne.setItem(v);
+            for (const VideoEpisode& e : episodes) episodesOneByOne.setItem(e);
+            atOnce.setItems(videos);
+            episodesAtOnce.setItems(episodes);
+            ASSERT_EQ(codes(atOnce), codes(oneByOne));
+            ASSERT_EQ(episodesAtOnce.items.size(), episodesOneByOne.items.size());
+            for (std::size_t i = 0; i < episodesAtOnce.items.size(); ++i)
+                ASSERT_EQ(episodesAtOnce.items[i].episodecode, episodesOneByOne.items[i].episodecode) << i;
+        }
+    }
+}
+
 TEST(ListVideo, OrderingsKeepEqualKeysInPlace) {
     struct Case {
         const char* what;
