@@ -77,7 +77,8 @@ void sortList(benchmark::State& state, void (ListVideo::*sort)()) {
     }
 }
 
-void insertList(benchmark::State& state) {
+// Files the 1,000 videos into an empty list, one at a time or as one page.
+void insertList(benchmark::State& state, bool asPage) {
     ListVideo list;
     std::vector<VideoItem> pending;
     for (auto _ : state) {
@@ -85,20 +86,11 @@ void insertList(benchmark::State& state) {
         list.clear();
         pending = videos();
         state.ResumeTiming();
-        for (VideoItem& v : pending) list.setItem(std::move(v));
-        benchmark::DoNotOptimize(list.items.data());
-    }
-}
-
-void insertPage(benchmark::State& state) {
-    ListVideo list;
-    std::vector<VideoItem> pending;
-    for (auto _ : state) {
-        state.PauseTiming();
-        list.clear();
-        pending = videos();
-        state.ResumeTiming();
-        list.setItems(std::move(pending));
+        if (asPage) {
+            list.setItems(std::move(pending));
+        } else {
+            for (VideoItem& v : pending) list.setItem(std::move(v));
+        }
         benchmark::DoNotOptimize(list.items.data());
     }
 }
@@ -125,8 +117,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("sort_1000_bubbleSortByDate", sortList, &ListVideo::bubbleSortByDate)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("insert_1000_setItem", insertList)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("insert_1000_setItems", insertPage)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("insert_1000_setItem", insertList, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("insert_1000_setItems", insertList, true)->Unit(benchmark::kMicrosecond);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -27,21 +27,6 @@ protected:
         scene->addChild(l);
         return l;
     }
-    std::vector<Color4B> pixels() const {
-        std::vector<Color4B> out;
-        for (int y = 0; y < canvas.getHeight(); ++y)
-            for (int x = 0; x < canvas.getWidth(); ++x) out.push_back(canvas.getPixel(x, y));
-        return out;
-    }
-    int maxDifference(const std::vector<Color4B>& before) const {
-        int most = 0;
-        const std::vector<Color4B> now = pixels();
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            const Color4B p = before[i], q = now[i];
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
-        }
-        return most;
-    }
     unsigned made() const { return renderer.getStats().labelPicturesMade; }
     std::size_t bytes() const { return renderer.getStats().labelPictureBytes; }
 };

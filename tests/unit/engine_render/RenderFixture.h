@@ -2,7 +2,9 @@
 // A 320 x 240 window with a design area of the same size, a renderer and helpers to read
 // the canvas in design points.
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/nodes/Scene.h"
 #include "engine/render/Canvas.h"
@@ -31,6 +33,25 @@ protected:
     stage::Color4B at(float x, float y) const {
         stage::Point p = stage::GLView::getInstance()->convertToFrame(stage::Point(x, y));
         return canvas.getPixel(int(p.x), int(p.y));
+    }
+
+    // Every canvas pixel, row by row, to compare a later frame with.
+    std::vector<stage::Color4B> pixels() const {
+        std::vector<stage::Color4B> out;
+        for (int y = 0; y < canvas.getHeight(); ++y)
+            for (int x = 0; x < canvas.getWidth(); ++x) out.push_back(canvas.getPixel(x, y));
+        return out;
+    }
+    // The largest channel difference between `before` (from pixels()) and the canvas.
+    int maxDifference(const std::vector<stage::Color4B>& before) const {
+        int most = 0;
+        const std::vector<stage::Color4B> now = pixels();
+        for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
+            const stage::Color4B p = before[i], q = now[i];
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                             std::abs(p.a - q.a)});
+        }
+        return most;
     }
 
     static bool near(stage::Color4B a, stage::Color4B b, int tolerance = 2) {

@@ -39,24 +39,6 @@ protected:
         scene->addChild(s);
         return s;
     }
-    std::vector<Color4B> pixels() const {
-        std::vector<Color4B> out;
-        for (int y = 0; y < canvas.getHeight(); ++y)
-            for (int x = 0; x < canvas.getWidth(); ++x) out.push_back(canvas.getPixel(x, y));
-        return out;
-    }
-    // The largest channel difference between earlier pixels and the canvas.
-    int maxDifference(const std::vector<Color4B>& before) const {
-        int most = 0;
-        for (int y = 0; y < canvas.getHeight(); ++y) {
-            for (int x = 0; x < canvas.getWidth(); ++x) {
-                const Color4B p = before[std::size_t(y) * canvas.getWidth() + x], q = canvas.getPixel(x, y);
-                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                                 std::abs(p.a - q.a)});
-            }
-        }
-        return most;
-    }
 };
 
 TEST_F(ScaledPictureTest, AShrunkPictureIsResampledOnceAndDrawnFromItsCopyAsBefore) {
