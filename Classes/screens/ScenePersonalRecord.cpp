@@ -10,6 +10,7 @@
 #include "Classes/platform/AlertMgr.h"
 #include "Classes/screens/MainFrame.h"
 #include "Classes/screens/TileButton.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/NodeCreate.h"
 #include "engine/nodes/Scene.h"
@@ -157,9 +158,23 @@ bool ScenePersonalRecord::renewalLeft() {
     return true;
 }
 
+void ScenePersonalRecord::resendList() {
+    m_iRenewals = 0;
+    openLoadingBox(true);
+    if (isFavourites())
+        sendFavouritesRequest();
+    else
+        sendRecordsRequest();
+}
+
 void ScenePersonalRecord::listFailed() {
-    openLoadingBox(false);
     if (stage::TableView* table = m_pTable.get()) table->reloadData();
+    // Asked again a few times, paced; then the loading box goes and the view says so.
+    m_retry.onFailure(this, [this] { resendList(); });
+}
+
+void ScenePersonalRecord::onTouchesBegan(const std::vector<stage::Touch*>&) {
+    m_retry.onTouch(this, [this] { resendList(); });
 }
 
 void ScenePersonalRecord::onListVideoFavoriteDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
@@ -172,6 +187,7 @@ void ScenePersonalRecord::onListVideoFavoriteDone(API_STATE_TOKEN_DEF state, con
     }
     if (state == API_STATE_SUCCESS) {
         m_iRenewals = 0;
+        m_retry.onSuccess(this);
         clearSelection();
         openLoadingBox(false);
         if (stage::TableView* table = m_pTable.get()) table->reloadData();
@@ -197,12 +213,13 @@ void ScenePersonalRecord::onListPlayRecordDone(API_STATE_TOKEN_DEF state, const 
     const std::string code = statusCode(json);
     if (state == API_STATE_SUCCESS) {
         if (code == kAuthTokenRefused) {
-            if (!renewalLeft()) return;
+            if (!renewalLeft()) return listFailed();
             openLoadingBox(true);
             doGetAuthToken();
             return;
         }
         m_iRenewals = 0;
+        m_retry.onSuccess(this);
         if (shownCount() == 0) AlertMgr::shared()->showAlert(kRecordsTitle, kRecordsEmpty, std::string(), {});
         return;
     }
@@ -212,7 +229,9 @@ void ScenePersonalRecord::onListPlayRecordDone(API_STATE_TOKEN_DEF state, const 
             requestAccessToken(frameScene(), {this, &ScenePersonalRecord::reGetAccessTokenThenListPlayRecord});
         else
             requestAuthToken(frameScene(), {this, &ScenePersonalRecord::reGetAuthTokenThenListPlayRecord});
+        return;
     }
+    listFailed();
 }
 
 void ScenePersonalRecord::reGetAuthTokenThenListVideoFavorite(API_STATE_TOKEN_DEF state, const Json::Value&,

@@ -10,7 +10,8 @@
 // A button takes its list index from its own cell, whatever cell the table reported last,
 // and a button under a finger that scrolled the list does nothing. Token refusals renew
 // the matching token and ask again, a bounded number of times; an empty list is told in a
-// message box; a list or deletion that fails for good closes the loading box.
+// message box; a list that does not come is asked for again a few times, paced, then the
+// view says so and a touch tries again; a deletion that fails closes the loading box.
 //
 // Answers reach the view through weak links, so one arriving after it is gone is dropped.
 
@@ -22,6 +23,7 @@
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/CataloguePlayFlow.h"
+#include "Classes/screens/ListRetry.h"
 #include "Classes/screens/PersonalRecordView.h"
 #include "Classes/screens/PosterGrid.h"
 #include "engine/base/RefPtr.h"
@@ -33,6 +35,7 @@
 namespace stage {
 class ControlButton;
 class TableView;
+class Touch;
 }  // namespace stage
 
 class CallbackValue;
@@ -109,6 +112,8 @@ public:
     void buttonCallback(stage::Ref* sender, stage::ControlEvent event);
     void toggleButtonCallback(stage::Ref* sender, stage::ControlEvent event);
 
+    // A touch on the view tries again once a list failed for good.
+    void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
     void keyBackClicked() override {}
     void keyMenuClicked() override {}
 
@@ -137,9 +142,11 @@ private:
     bool touchScrolled() const;
     // True while renewals are left for the current load or deletion (and counts one).
     bool renewalLeft();
-    // What a list answer that failed (not for its token) leaves: the box closed, the list
-    // as it stands.
+    // A list answer that failed (its token renewals spent included): a paced repeat, or
+    // once they are spent the retry message with the loading box closed.
     void listFailed();
+    // The list request again, without emptying the list.
+    void resendList();
     void decorateTile(stage::Sprite* tile, int column);
     void showMode(stage::TableViewCell* cell, int row);
 
@@ -156,4 +163,5 @@ private:
     bool m_bDeleting = false;
     std::vector<std::string> m_vecDeletingCodes;
     int m_iRenewals = 0;
+    ListRetry m_retry;
 };

@@ -230,5 +230,24 @@ TEST_F(RecordsViewTest, DeletingEveryPlayRecordShowsTheEmptyPlayRecordMessage) {
     EXPECT_EQ(shownAlerts[0]["args"][1], "目前尚無任何播放記錄");
 }
 
+TEST_F(RecordsViewTest, AListThatDoesNotComeIsAskedForAFewTimesThenTheViewSaysSoAndATouchTriesAgain) {
+    ASSERT_NO_FATAL_FAILURE(startService());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(signIn("member@vexo.tw", "vexo1234"));
+    ASSERT_TRUE(admin("/admin/fault?http500=listFavoriteVideo"));
+    ASSERT_NO_FATAL_FAILURE(openPersonal(kFavouritesIcon));
+    const char* retry = "暫時無法取得內容\n請輕觸畫面重試";
+    ASSERT_TRUE(until([&] { return hasShownText(view("ScenePersonalRecord"), retry); }, 20)) << sim.output();
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_EQ(requestsTo("/content/user/listFavoriteVideo").size(), 4u);
+    ASSERT_TRUE(sim.run("wait 8"));
+    EXPECT_EQ(requestsTo("/content/user/listFavoriteVideo").size(), 4u) << "no more without a touch";
+    ASSERT_TRUE(admin("/admin/fault?http500=off"));
+    ASSERT_NO_FATAL_FAILURE(tap({320, 600}, 1.0));
+    ASSERT_TRUE(until([&] { return captions().size() >= 6u; })) << sim.output();
+    EXPECT_FALSE(hasShownText(view("ScenePersonalRecord"), retry));
+    EXPECT_EQ(sim.finish(), 0) << sim.output();
+}
+
 }  // namespace
 }  // namespace membertest
