@@ -81,5 +81,6 @@ void VexoNativeInit(int width, int height) {
     }
     // The host recreated its surface: rebuild what holds graphics state.
     stage::TextureCache::getInstance().reloadAllTextures();
+    stage::Director::getInstance()->markFrameDamaged();
     stage::NotificationCenter::getInstance().postNotification("event_come_to_foreground");
 }

@@ -82,9 +82,12 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::reloadAllTextures() {
     for (auto& [key, texture] : textures_) {
-        texture->setRendererCache(nullptr);
-        if (!texture->getPath().empty() && !texture->reload())
+        // New pixels drop the renderer's copy by themselves.
+        if (!texture->getPath().empty() && texture->reload()) continue;
+        if (!texture->getPath().empty())
             logf(LogLevel::Warn, kTag, "cannot reload %s; keeping its old pixels", key.c_str());
+        // A drawn texture has let its own pixels go: the renderer's copy is all there is.
+        if (!texture->getPixels().empty()) texture->setRendererCache(nullptr);
     }
 }
 

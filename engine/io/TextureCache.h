@@ -42,7 +42,8 @@ public:
     // Decodes every file texture again, in place, and drops every renderer cache; the
     // application calls it when the host has recreated its drawing surface. Textures keep
     // their identity, so sprites that show them need nothing. A file that no longer
-    // decodes keeps its old pixels.
+    // decodes keeps its old pixels, and a texture that cannot be decoded again keeps its
+    // renderer cache once it has let its own pixels go (that copy is the only one).
     void reloadAllTextures();
 
 private:

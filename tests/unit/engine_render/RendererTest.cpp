@@ -5,6 +5,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/io/Image.h"
+#include "engine/io/TextureCache.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/ScrollView.h"
@@ -313,6 +315,25 @@ TEST_F(RenderTest, ADrawnTextureKeepsOneCopyOfItsPixels) {
     draw();
     EXPECT_EQ(at(20, 20), kGreen);
     EXPECT_EQ(renderer.getStats().texturesConverted, 1u);
+
+    // A texture made in memory cannot be decoded again: after the host recreated its
+    // surface it still draws from the one copy left.
+    Image image;
+    const std::vector<unsigned char> blue = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(image.initWithRawData(blue.data(), 2, 2));
+    Texture2D* made = TextureCache::getInstance().addImage(&image, "made-in-memory");
+    ASSERT_NE(made, nullptr);
+    Sprite* m = Sprite::createWithTexture(made);
+    m->setScale(5);
+    m->setPosition(60, 60);
+    scene->addChild(m);
+    draw();
+    ASSERT_TRUE(made->getPixels().empty());
+    TextureCache::getInstance().reloadAllTextures();
+    draw();
+    EXPECT_EQ(at(60, 60), kBlue);
+    EXPECT_EQ(at(20, 20), kGreen);
+    TextureCache::getInstance().removeTextureForKey("made-in-memory");
 }
 
 TEST_F(RenderTest, TheClearIsSkippedOnlyUnderAnOpaqueFullFrameBackdrop) {
