@@ -1,5 +1,6 @@
 #include "host/desktop/Simulator.h"
 
+#include <csignal>
 #include <fstream>
 
 #include "engine/director/Director.h"
@@ -46,7 +47,16 @@ void Simulator::advance() {
 
 double Simulator::appTime() const { return stage::Director::getInstance()->getAppTime(); }
 
-bool Simulator::ended() const { return stage::Director::getInstance()->isEnded(); }
+namespace {
+// Written by a signal handler, so nothing but a flag.
+volatile std::sig_atomic_t s_stopSignal = 0;
+}  // namespace
+
+void Simulator::stopFromSignal(int signal) { s_stopSignal = signal; }
+
+int Simulator::stopSignal() { return static_cast<int>(s_stopSignal); }
+
+bool Simulator::ended() const { return s_stopSignal != 0 || stage::Director::getInstance()->isEnded(); }
 
 void Simulator::runFor(double seconds) {
     double end = appTime() + seconds - frameSeconds() / 2;

@@ -37,7 +37,14 @@ public:
     // Runs until `done` holds or `timeout` seconds of app time have passed.
     bool runUntil(const std::function<bool()>& done, double timeout);
     double appTime() const;
+    // The app has ended, or the process was asked to stop (stopFromSignal).
     bool ended() const;
+
+    // For a signal handler: every run loop ends at its next frame, so the process leaves
+    // through main and cleans up. Only sets a flag.
+    static void stopFromSignal(int signal);
+    // The signal that asked the process to stop, 0 for none.
+    static int stopSignal();
 
     void tap(stage::Point p);
     void drag(stage::Point from, stage::Point to, double seconds, int steps);

@@ -1,6 +1,7 @@
 // vexo-sim: runs the app on the desktop, headless in app time or in a window, driven by a
 // script, with the host's methods answered in C++.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     }
     desktop::Simulator sim;
     host.attach(sim);
+    // Interrupted, the run still leaves through here, so the temporary folder goes too.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, desktop::Simulator::stopFromSignal);
     if (!host.start(options, error)) {
         std::fprintf(stderr, "vexo-sim: %s\n", error.c_str());
         return 2;
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
     if (options.window) {
         const int status = host.runWindow(sim);
         host.finish();
-        return status;
+        return desktop::Simulator::stopSignal() ? 128 + desktop::Simulator::stopSignal() : status;
     }
 
     desktop::ScriptResult result;
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
         result = desktop::runScript(scriptFile, sim);
     }
     host.finish();
+    if (const int signal = desktop::Simulator::stopSignal()) {
+        std::fprintf(stderr, "vexo-sim: stopped by signal %d\n", signal);
+        return 128 + signal;
+    }
     if (!result.ok) {
         std::fprintf(stderr, "vexo-sim: %s\n", result.message.c_str());
         return 1;

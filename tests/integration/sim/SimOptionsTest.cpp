@@ -1,15 +1,20 @@
 // vexo-sim as a command-line tool: --help, files checked before the app starts, and no
 // temporary folder left behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "integration/process/ChildProcess.h"
 #include "integration/sim/SimSupport.h"
 
 using namespace simtest;
@@ -116,4 +121,30 @@ TEST(SimOptions, TheTemporaryWritableFolderIsRemovedAtExit) {
         for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().string());
         EXPECT_TRUE(left.empty()) << left.front();
     }
+}
+
+TEST(SimOptions, AStoppedRunStillRemovesItsTemporaryFolder) {
+    const ScratchDir tmpDir("sim-stop"), scriptDir("sim-stop-script");
+    const std::string script = scriptDir.path + "/script.txt";
+    std::ofstream(script) << "wait 600\n";
+    testproc::ChildProcess sim;
+    testproc::SpawnOptions options;
+    options.env = {{"TMPDIR", tmpDir.path}};
+    options.out = options.err = open("/dev/null", O_WRONLY);
+    std::string error;
+    ASSERT_TRUE(sim.start({buildDir() + "/vexo-sim", "--config", sourceDir() + "/config/demo.json", "--device",
+                           sourceDir() + "/config/device.json", "--script", script},
+                          options, error))
+        << error;
+    close(options.out);
+    // Bounded: the folder appears as soon as the host is set up.
+    bool made = false;
+    for (int i = 0; i < 300 && !made; ++i) {
+        made = !fs::is_empty(tmpDir.path);
+        if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(made) << "no temporary folder under " << tmpDir.path;
+    EXPECT_EQ(sim.stop(), "") << "ends by itself on SIGTERM";
+    EXPECT_EQ(sim.exitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(fs::is_empty(tmpDir.path));
 }
