@@ -258,6 +258,49 @@ TEST_F(FetchTest, GuideWithAFailedChannelFailsOnceEveryAnswerIsIn) {
     EXPECT_EQ(dm->m_iStartupPollCount, -1);
 }
 
+TEST_F(FetchTest, AFailedGuideRoundAsksAgainOnlyForTheChannelsThatFailed) {
+    loadTwoChannels();
+    dm->m_iGuideState = SceneBase::kStateRequested;
+    service.answerWhere("channel/queryepg", "channelcode", "ch002", "down", 503);
+    ProbeView* view = viewInScene();
+    view->doGetQueryEPG();
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(dm->m_iGuideState, API_STATE_HTTP_FAIL);
+
+    service.answerWhere("channel/queryepg", "channelcode", "ch002", fixtureText("channel_epg.json"));
+    view->doGetQueryEPG();
+    ASSERT_TRUE(runUntilIdle());
+    const std::vector<Request> sent = service.requests("channel/queryepg");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].params.at("channelcode"), "ch002");
+    EXPECT_EQ(dm->m_iGuideState, API_STATE_SUCCESS);
+    EXPECT_EQ(dm->m_iStartupPollCount, SceneBase::kPollNow);
+}
+
+TEST_F(FetchTest, AfterATokenRanOutMidRoundTheNextAsksForAboutAsManyChannelsAsItServed) {
+    dm->m_vecChannelList.clear();
+    for (const char* code : {"ch001", "ch002", "ch003", "ch004", "ch005", "ch006"}) {
+        DataChannelList channel;
+        channel.channelcode = code;
+        dm->m_vecChannelList.push_back(channel);
+        if (std::string(code) != "ch001")
+            service.answerWhere("channel/queryepg", "channelcode", code, R"({"status": {"code": "EA001"}})");
+    }
+    dm->m_iChannelListState = API_STATE_SUCCESS;
+    dm->m_iGuideState = SceneBase::kStateRequested;
+    ProbeView* view = viewInScene();
+    view->doGetQueryEPG();
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(service.count("channel/queryepg"), 6u);
+    // One channel served, five refused: the next round asks for two of the five.
+    view->doGetQueryEPG();
+    ASSERT_TRUE(runUntilIdle());
+    const std::vector<Request> sent = service.requests("channel/queryepg");
+    ASSERT_EQ(sent.size(), 8u);
+    EXPECT_EQ(sent[6].params.at("channelcode"), "ch002");
+    EXPECT_EQ(sent[7].params.at("channelcode"), "ch003");
+}
+
 struct GuideAnswerCase {
     const char* name;
     std::size_t guidesFiled;  // of two channels
