@@ -6,6 +6,7 @@
 // the running scene) carries the app time it was made at.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <json/json.h>
 
 #include <algorithm>
@@ -177,10 +178,16 @@ bool labelShown(const Json::Value& tree, const std::string& part) {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = testing::TempDir() + "/startup-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A folder of this process: runs in other checkouts use the same test names.
+        dir = testing::TempDir() + "/startup-" + std::to_string(::getpid()) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
         hostLog = dir + "/host.jsonl";
         serviceLog = dir + "/service.log";
+    }
+    // A passed test leaves nothing behind; a failed one leaves its logs and shots.
+    void TearDown() override {
+        if (!HasFailure()) std::system(("rm -rf '" + dir + "'").c_str());
     }
 
     // The demo settings pointed at `port`.
