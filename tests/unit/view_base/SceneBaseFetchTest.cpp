@@ -297,8 +297,9 @@ TEST_F(FetchTest, AfterATokenRanOutMidRoundTheNextAsksForAboutAsManyChannelsAsIt
     ASSERT_TRUE(runUntilIdle());
     const std::vector<Request> sent = service.requests("channel/queryepg");
     ASSERT_EQ(sent.size(), 8u);
-    EXPECT_EQ(sent[6].params.at("channelcode"), "ch002");
-    EXPECT_EQ(sent[7].params.at("channelcode"), "ch003");
+    // The first two still missing, in whichever order they reached the service.
+    const std::set<std::string> second = {sent[6].params.at("channelcode"), sent[7].params.at("channelcode")};
+    EXPECT_EQ(second, (std::set<std::string>{"ch002", "ch003"}));
 }
 
 struct GuideAnswerCase {
