@@ -1,6 +1,7 @@
 #include "Classes/screens/PosterGrid.h"
 
 #include "Classes/SceneBase.h"
+#include "Classes/data/VideoItem.h"
 #include "Classes/net/ApiResourceLoader.h"
 #include "Classes/net/CallbackValue.h"
 #include "Classes/net/FUtils.h"
@@ -55,6 +56,21 @@ stage::TableView* PosterGrid::createTable(stage::TableViewDataSource* source, st
     table->setDelegate(delegate);
     table->reloadData();
     return table;
+}
+
+PosterGrid::PosterAt PosterGrid::videosOf(const std::vector<VideoItem>* videos) {
+    return [videos](int i, Poster& poster) {
+        if (!videos || i < 0 || static_cast<std::size_t>(i) >= videos->size()) return false;
+        const VideoItem& video = (*videos)[static_cast<std::size_t>(i)];
+        poster = {video.getPosterImgCode(), video.videoname};
+        return true;
+    };
+}
+
+PosterGrid::Options PosterGrid::hidingBeyond() {
+    Options options;
+    options.beyond = Beyond::Hidden;
+    return options;
 }
 
 // -- Cells ----------------------------------------------------------------------------------

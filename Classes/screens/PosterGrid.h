@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Classes/net/ResourceCallback.h"
 #include "engine/base/Geometry.h"
@@ -40,6 +41,7 @@ class TableViewDelegate;
 }  // namespace stage
 
 class CallbackValue;
+class VideoItem;
 
 class PosterGrid {
 public:
@@ -77,6 +79,12 @@ public:
     };
     // Fills `poster` for list index i; false when i lies beyond the list.
     using PosterAt = std::function<bool(int index, Poster& poster)>;
+
+    // Tile i of a list of videos: its poster and its name. `videos` is read at each call
+    // and may be null (no tiles).
+    static PosterAt videosOf(const std::vector<VideoItem>* videos);
+    // The options of a grid whose tiles beyond the list are hidden.
+    static Options hidingBeyond();
 
     // Where the poster requests go: the guard scene (the scene holding the main frame),
     // the screen's picture callback and the access token.

@@ -109,16 +109,8 @@ int SceneFree::numberOfCellsInTableView(stage::TableView*) {
 stage::TableViewCell* SceneFree::tableCellAtIndex(stage::TableView* table, int idx) {
     DataManager* dm = data();
     if (!dm) return nullptr;
-    return m_grid.cellAtRow(
-        table, idx,
-        [dm](int i, PosterGrid::Poster& poster) {
-            const std::vector<VideoItem>& items = dm->m_listShelfVideo.items;
-            if (i < 0 || i >= static_cast<int>(items.size())) return false;
-            const VideoItem& video = items[static_cast<std::size_t>(i)];
-            poster = {video.getPosterImgCode(), video.videoname};
-            return true;
-        },
-        {getScene(), {this, &SceneFree::onGetImageDone}, dm->m_strAccessToken});
+    return m_grid.cellAtRow(table, idx, PosterGrid::videosOf(&dm->m_listShelfVideo.items),
+                            {getScene(), {this, &SceneFree::onGetImageDone}, dm->m_strAccessToken});
 }
 
 void SceneFree::onTouchesBegan(const std::vector<stage::Touch*>& touches) {

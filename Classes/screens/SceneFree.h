@@ -54,11 +54,7 @@ private:
     bool isCurrent() const;
 
     stage::WeakRef<stage::TableView> m_pTableView;
-    PosterGrid m_grid{[] {
-        PosterGrid::Options options;
-        options.beyond = PosterGrid::Beyond::Hidden;
-        return options;
-    }()};
+    PosterGrid m_grid{PosterGrid::hidingBeyond()};
     ListRetry m_retry;
     int m_iTouchedColumn = -1;
 };

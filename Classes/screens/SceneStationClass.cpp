@@ -149,17 +149,10 @@ stage::TableViewCell* SceneStationClass::tableCellAtIndex(stage::TableView* tabl
 stage::TableViewCell* SceneStationClass::getCellByMovieSubClass(stage::TableView* table, int idx) {
     DataManager* dm = data();
     if (!dm || !isCurrent()) return nullptr;
-    return m_grid.cellAtRow(
-        table, idx,
-        [dm](int i, PosterGrid::Poster& poster) {
-            auto it = dm->m_mapVideoByType.find(dm->m_strTypeCode);
-            if (it == dm->m_mapVideoByType.end() || i < 0 || i >= static_cast<int>(it->second.items.size()))
-                return false;
-            const VideoItem& video = it->second.items[static_cast<std::size_t>(i)];
-            poster = {video.getPosterImgCode(), video.videoname};
-            return true;
-        },
-        {getScene(), {this, &SceneStationClass::onGetImageDone}, dm->m_strAccessToken});
+    auto it = dm->m_mapVideoByType.find(dm->m_strTypeCode);
+    return m_grid.cellAtRow(table, idx,
+                            PosterGrid::videosOf(it == dm->m_mapVideoByType.end() ? nullptr : &it->second.items),
+                            {getScene(), {this, &SceneStationClass::onGetImageDone}, dm->m_strAccessToken});
 }
 
 void SceneStationClass::onTouchesBegan(const std::vector<stage::Touch*>& touches) {

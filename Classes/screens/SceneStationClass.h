@@ -69,11 +69,7 @@ private:
     void showEmpty();
 
     stage::WeakRef<stage::TableView> m_pTableView;
-    PosterGrid m_grid{[] {
-        PosterGrid::Options options;
-        options.beyond = PosterGrid::Beyond::Hidden;
-        return options;
-    }()};
+    PosterGrid m_grid{PosterGrid::hidingBeyond()};
     ListRetry m_retry;
     int m_iTouchedColumn = -1;
     bool m_bRequestDone = false;

@@ -108,6 +108,16 @@ protected:
                                         "drama");
     }
 
+    // The detail view of the drama section's first series, of three videos, is to open.
+    void openDramaSeries() {
+        dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+        dm->m_iSectionIndex = 11;
+        dm->m_strCategoryCode = "drama";
+        dm->m_iSelectedIndex = 0;
+        fileDramaEpisodes();
+        service.answer(kEpisodeVideosPath, videos(1, 3));
+    }
+
     VexoSceneMain* frame = nullptr;
 };
 
@@ -229,12 +239,7 @@ TEST_F(StationScreensUnitTest, ASeriesOpenedFromAPushKeepsItsOwnEpisodeForTheLay
 }
 
 TEST_F(StationScreensUnitTest, TheRepeatAfterARenewalNamesTheChosenVideoAndASecondTapIsIgnored) {
-    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
-    dm->m_iSectionIndex = 11;
-    dm->m_strCategoryCode = "drama";
-    dm->m_iSelectedIndex = 0;
-    fileDramaEpisodes();
-    service.answer(kEpisodeVideosPath, videos(1, 3));
+    openDramaSeries();
     ASSERT_NO_FATAL_FAILURE(showFrame());
     ASSERT_TRUE(runUntil([&] { return plays.size() == 1; }));
     ASSERT_EQ(streamKeys(), std::vector<std::string>{"v1"});
@@ -262,12 +267,7 @@ TEST_F(StationScreensUnitTest, TheRepeatAfterARenewalNamesTheChosenVideoAndASeco
 }
 
 TEST_F(StationScreensUnitTest, AStreamRefusedAgainAndAgainIsRenewedAFewTimesThenTheUserIsTold) {
-    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
-    dm->m_iSectionIndex = 11;
-    dm->m_strCategoryCode = "drama";
-    dm->m_iSelectedIndex = 0;
-    fileDramaEpisodes();
-    service.answer(kEpisodeVideosPath, videos(1, 3));
+    openDramaSeries();
     service.answer(kStreamPath, status("EA002"));
     ASSERT_NO_FATAL_FAILURE(showFrame());
     runFor(2);
