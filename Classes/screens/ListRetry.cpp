@@ -2,6 +2,7 @@
 
 #include "Classes/SceneBase.h"
 #include "Classes/screens/MainFrame.h"
+#include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 
 namespace {
@@ -11,6 +12,9 @@ constexpr const char* kMessageFont = "Tahoma";
 constexpr float kMessageFontSize = 32.f;
 // The message stands above every part of the view but under the frame's boxes.
 constexpr int kMessageZOrder = 100000;
+constexpr float kMessageWidth = 0.75f;
+constexpr float kMessagePadding = 28.f;
+const stage::Color4B kMessagePane(20, 22, 40, 215);
 
 }  // namespace
 
@@ -36,17 +40,21 @@ void ListRetry::showMessage(SceneBase* view, const std::string& message) {
     if (!view) return;
     if (MainFrame* frame = view->getMainFrame()) frame->OpenLoadingBox(false);
     view->unschedule(kRepeatKey);
-    stage::Label* label = dynamic_cast<stage::Label*>(view->getChildByTag(kMessageTag));
-    if (!label) {
-        const stage::Size win = SceneBase::getWinSize();
-        label = stage::Label::create(message, kMessageFont, kMessageFontSize, stage::Size(win.width * 0.8f, 0),
-                                     stage::TextHAlignment::Center, stage::TextVAlignment::Center);
-        label->setColor(stage::Color3B(90, 90, 90));
-        label->setPosition(win.width / 2, win.height / 2);
-        view->addChild(label, kMessageZOrder, kMessageTag);
-    }
-    label->setString(message);
-    label->setVisible(true);
+    // The message on a dark pane of its own, readable over any background, above the
+    // view's parts; a message already shown takes the new text.
+    if (stage::Node* old = view->getChildByTag(kMessageTag)) view->removeChild(old, true);
+    const stage::Size win = SceneBase::getWinSize();
+    stage::Label* label = stage::Label::create(message, kMessageFont, kMessageFontSize,
+                                               stage::Size(win.width * kMessageWidth, 0),
+                                               stage::TextHAlignment::Center, stage::TextVAlignment::Center);
+    label->setColor(stage::Color3B(235, 236, 242));
+    const stage::Size text = label->getContentSize();
+    const stage::Size paneSize(win.width * kMessageWidth + 2 * kMessagePadding, text.height + 2 * kMessagePadding);
+    stage::ColorLayer* pane = stage::ColorLayer::create(kMessagePane, paneSize.width, paneSize.height);
+    pane->setPosition((win.width - paneSize.width) / 2, (win.height - paneSize.height) / 2);
+    label->setPosition(paneSize.width / 2, paneSize.height / 2);
+    pane->addChild(label);
+    view->addChild(pane, kMessageZOrder, kMessageTag);
 }
 
 bool ListRetry::onRefusal(SceneBase* view, const std::function<void()>& renew, const std::string& message) {
