@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.resources.empty()) options.resources = VEXO_DEFAULT_RESOURCES;
+    // From before the temporary folder exists: interrupted, the run still leaves through
+    // here (at once, or at its next frame), so the folder goes too.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, desktop::Simulator::stopFromSignal);
     desktop::installStopAtWrite();
     // Declared before everything that writes into it, so it goes last.
     std::optional<desktop::TemporaryFolder> temporary;
@@ -61,13 +64,15 @@ int main(int argc, char** argv) {
     }
     desktop::Simulator sim;
     host.attach(sim);
-    // Interrupted, the run still leaves through here, so the temporary folder goes too.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, desktop::Simulator::stopFromSignal);
     if (!host.start(options, error)) {
         std::fprintf(stderr, "vexo-sim: %s\n", error.c_str());
         return 2;
     }
 
+    if (desktop::Simulator::stopSignal()) {
+        host.finish();
+        return 128 + desktop::Simulator::stopSignal();
+    }
     if (options.window) {
         const int status = host.runWindow(sim);
         host.finish();
