@@ -58,6 +58,10 @@ file(GLOB test_lists CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/CMakeLists.tx
 foreach(t ${test_lists})
   get_filename_component(d ${t} DIRECTORY)
   get_filename_component(n ${d} NAME)
+  # Benchmarks measure the plain build; under the sanitizers they would only cost time.
+  if(VEXO_SANITIZE AND n STREQUAL "bench")
+    continue()
+  endif()
   if(NOT n STREQUAL "fuzz")
     add_subdirectory(${d} ${CMAKE_BINARY_DIR}/tests-build/${n})
   endif()
