@@ -1,10 +1,4 @@
 # The service calls against vexo-demo-service, started by the test on a free port.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 
 vexo_test(test_calls_against_demo
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/calls/CallsAgainstDemoTest.cpp

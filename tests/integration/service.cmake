@@ -1,10 +1,4 @@
 # vexo-demo-service started on a free port, answering in the shapes the client reads.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 

@@ -35,7 +35,9 @@ TEST_P(FaultMatrix, SurvivesTheFaultAndRecovers) {
     ASSERT_TRUE(r.ran) << r.failure;
     EXPECT_LE(r.peakPer10s, kPeakBound);
     EXPECT_FALSE(r.emptyTokenSent) << "a content request went out with an empty access token";
-    if (row.start == FaultRow::Completes) EXPECT_TRUE(r.mainDuringFault) << "the start did not complete under the fault";
+    if (row.start == FaultRow::Completes) {
+        EXPECT_TRUE(r.mainDuringFault) << "the start did not complete under the fault";
+    }
     if (row.start == FaultRow::Stays) {
         EXPECT_FALSE(r.mainDuringFault);
         EXPECT_TRUE(r.retryNoticeShown) << "the splash did not say that the service cannot be reached";
@@ -45,8 +47,12 @@ TEST_P(FaultMatrix, SurvivesTheFaultAndRecovers) {
         EXPECT_TRUE(r.playFailedBox) << "a failed play did not tell the user";
         EXPECT_FALSE(r.playedUnderFault);
     }
-    if (row.play == Play::Plays) EXPECT_TRUE(r.playedUnderFault);
-    if (row.play != Play::None) EXPECT_TRUE(r.playedAfter) << "no play once the fault was off";
+    if (row.play == Play::Plays) {
+        EXPECT_TRUE(r.playedUnderFault);
+    }
+    if (row.play != Play::None) {
+        EXPECT_TRUE(r.playedAfter) << "no play once the fault was off";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FaultMatrix, ::testing::ValuesIn(faultRows()),

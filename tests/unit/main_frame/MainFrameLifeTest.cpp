@@ -48,9 +48,11 @@ TEST_F(MainFrameTest, EachViewNumberBuildsAtMostItsOwnViewAndKeepsTheMenu) {
         stage::RefPtr<VexoSceneMain> frame(VexoSceneMain::create());
         ASSERT_NE(frame.get(), nullptr);
         // A view this build does not have leaves its place empty; no other view is built.
-        for (std::size_t k = 0; k < VexoSceneMain::kContentViewCount; ++k)
-            if (static_cast<ContentView>(k) != c.kind)
+        for (std::size_t k = 0; k < VexoSceneMain::kContentViewCount; ++k) {
+            if (static_cast<ContentView>(k) != c.kind) {
                 EXPECT_EQ(frame->getContentView(static_cast<ContentView>(k)), nullptr) << k;
+            }
+        }
         EXPECT_NE(frame->getMainButton(), nullptr);
         EXPECT_TRUE(frame->isFirstViewDone());
     }

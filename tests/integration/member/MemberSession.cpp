@@ -1,4 +1,4 @@
-#include "integration/i1/MemberSession.h"
+#include "integration/member/MemberSession.h"
 
 #include <httplib.h>
 
@@ -80,7 +80,7 @@ Json::Value parse(const std::string& text) {
 
 void MemberScreensTest::SetUp() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir = simtest::buildDir() + "/i1/" + info->test_suite_name() + "." + info->name();
+    dir = simtest::buildDir() + "/member/" + info->test_suite_name() + "." + info->name();
     std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
     hostLog = dir + "/host.jsonl";
 }
@@ -152,7 +152,9 @@ void MemberScreensTest::start(const std::string& before) {
                   {SettingsKeys::kVexoStationFirstEnter, SettingsKeys::kFirstEnterDone}});
     std::string error;
     ASSERT_TRUE(sim.start(simArgs(), dir, error)) << error;
-    if (!before.empty()) ASSERT_TRUE(sim.run(before));
+    if (!before.empty()) {
+        ASSERT_TRUE(sim.run(before));
+    }
     ASSERT_TRUE(sim.advance(kStartBound, kStep, [&] { return sim.sceneClass() == "VexoSceneMain"; }));
     ASSERT_EQ(sim.sceneClass(), "VexoSceneMain") << sim.output();
     // The fade ends and the first view enters.
@@ -255,8 +257,12 @@ void MemberScreensTest::erase(std::size_t field) {
 }
 
 void MemberScreensTest::submit(const std::string& account, const std::string& password, const std::string& action) {
-    if (!account.empty()) ASSERT_NO_FATAL_FAILURE(typeInto(0, account));
-    if (!password.empty()) ASSERT_NO_FATAL_FAILURE(typeInto(1, password));
+    if (!account.empty()) {
+        ASSERT_NO_FATAL_FAILURE(typeInto(0, account));
+    }
+    if (!password.empty()) {
+        ASSERT_NO_FATAL_FAILURE(typeInto(1, password));
+    }
     ASSERT_NO_FATAL_FAILURE(tapNode(settingsButton(action), 0.2));
     ASSERT_TRUE(until([&] { return !loadingBoxShown(); })) << sim.output();
     ASSERT_TRUE(sim.run("wait 0.5"));

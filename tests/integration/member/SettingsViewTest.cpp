@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Classes/data/SettingsKeys.h"
-#include "integration/i1/MemberSession.h"
+#include "integration/member/MemberSession.h"
 
 namespace membertest {
 namespace {
@@ -22,7 +22,9 @@ class SettingsViewTest : public MemberScreensTest {
 protected:
     // Starts and opens the settings page of the personal area.
     void openSettings() {
-        if (!service.port()) ASSERT_NO_FATAL_FAILURE(startService());
+        if (!service.port()) {
+            ASSERT_NO_FATAL_FAILURE(startService());
+        }
         ASSERT_NO_FATAL_FAILURE(start());
         ASSERT_NO_FATAL_FAILURE(openSettingsPage());
     }

@@ -167,7 +167,7 @@ std::vector<Json::Value> ofClass(const Json::Value& tree, const std::string& cls
 class FirstScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = simtest::buildDir() + "/u1/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = simtest::buildDir() + "/first_screens/" + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
         hostLog = dir + "/host.jsonl";
         channels = catalogue();

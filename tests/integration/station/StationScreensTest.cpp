@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Classes/data/SettingsKeys.h"
-#include "integration/i1/MemberSession.h"
+#include "integration/member/MemberSession.h"
 #include "integration/sim/SimSupport.h"
 
 namespace stationtest {

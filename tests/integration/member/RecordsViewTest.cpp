@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "integration/i1/MemberSession.h"
+#include "integration/member/MemberSession.h"
 
 namespace membertest {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "integration/i1/MemberSession.h"
+#include "integration/member/MemberSession.h"
 #include "integration/sim/SimSupport.h"
 
 namespace membertest {
