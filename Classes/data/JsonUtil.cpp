@@ -45,25 +45,42 @@ bool JsonUtil::integer(const Json::Value& value, int& out) {
     return false;
 }
 
-void JsonUtil::parse(std::string& out, const char* key, const Json::Value& json) {
-    const Json::Value* v = member(json, key);
-    out = v ? text(*v) : std::string();
+void JsonUtil::read(std::string& out, const Json::Value& value) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (value.isString() && value.getString(&begin, &end) && begin)
+        out.assign(begin, end);
+    else
+        out.clear();
 }
 
-void JsonUtil::parse(int& out, const char* key, const Json::Value& json) {
-    const Json::Value* v = member(json, key);
-    if (!v || !integer(*v, out)) out = 0;
+void JsonUtil::read(int& out, const Json::Value& value) {
+    if (!integer(value, out)) out = 0;
 }
 
-void JsonUtil::parse(float& out, const char* key, const Json::Value& json) {
-    const Json::Value* v = member(json, key);
+void JsonUtil::read(float& out, const Json::Value& value) {
     out = 0.f;
     // A real beyond float's range has no float value; it reads as absent.
-    if (v && v->type() == Json::realValue && std::fabs(v->asDouble()) <= FLT_MAX)
-        out = static_cast<float>(v->asDouble());
+    if (value.type() == Json::realValue && std::fabs(value.asDouble()) <= FLT_MAX)
+        out = static_cast<float>(value.asDouble());
 }
 
-void JsonUtil::parse(bool& out, const char* key, const Json::Value& json) {
-    const Json::Value* v = member(json, key);
-    out = v && v->isBool() ? v->asBool() : false;
+void JsonUtil::read(bool& out, const Json::Value& value) { out = value.isBool() && value.asBool(); }
+
+namespace {
+
+template <class T>
+void readMember(T& out, const char* key, const Json::Value& json) {
+    const Json::Value* v = JsonUtil::member(json, key);
+    if (v)
+        JsonUtil::read(out, *v);
+    else
+        out = T();
 }
+
+}  // namespace
+
+void JsonUtil::parse(std::string& out, const char* key, const Json::Value& json) { readMember(out, key, json); }
+void JsonUtil::parse(int& out, const char* key, const Json::Value& json) { readMember(out, key, json); }
+void JsonUtil::parse(float& out, const char* key, const Json::Value& json) { readMember(out, key, json); }
+void JsonUtil::parse(bool& out, const char* key, const Json::Value& json) { readMember(out, key, json); }

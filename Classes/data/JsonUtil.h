@@ -5,7 +5,9 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class JsonUtil {
@@ -21,6 +23,36 @@ public:
     static void parse(int& out, const char* key, const Json::Value& json);
     static void parse(float& out, const char* key, const Json::Value& json);
     static void parse(bool& out, const char* key, const Json::Value& json);
+
+    // The same reads of a value already found: `out` becomes `value` when it has the
+    // wanted type, else the empty value.
+    static void read(std::string& out, const Json::Value& value);
+    static void read(int& out, const Json::Value& value);
+    static void read(float& out, const Json::Value& value);
+    static void read(bool& out, const Json::Value& value);
+
+    // Calls `each(i, value)` for every member of `json` named `names[i]`, in one walk over
+    // the object rather than one search per name. `names` must be in ascending byte
+    // order (the order objects keep their members in). Nothing for a non-object.
+    template <std::size_t N, class Each>
+    static void members(const Json::Value& json, const std::string_view (&names)[N], Each each) {
+        if (!json.isObject()) return;
+        std::size_t at = 0;
+        for (auto it = json.begin(), end = json.end(); it != end && at < N; ++it) {
+            const char* keyEnd = nullptr;
+            const char* keyBegin = it.memberName(&keyEnd);
+            const std::string_view key(keyBegin, static_cast<std::size_t>(keyEnd - keyBegin));
+            while (at < N && names[at] < key) ++at;
+            if (at < N && names[at] == key) each(at, *it);
+        }
+    }
+    // True when `names` is in the order `members` needs.
+    template <std::size_t N>
+    static constexpr bool ascending(const std::string_view (&names)[N]) {
+        for (std::size_t i = 1; i < N; ++i)
+            if (!(names[i - 1] < names[i])) return false;
+        return true;
+    }
 
     // Member `key` of `json`, or null when `json` is not an object or has no such member.
     static const Json::Value* member(const Json::Value& json, const char* key);
@@ -43,9 +75,13 @@ public:
     template <class Record>
     static std::vector<Record> list(const Json::Value& json, const char* key,
                                     Elements which = Elements::ObjectsOnly) {
+        return listOf<Record>(array(json, key), which);
+    }
+    // The same for a value already found: nothing unless it is an array.
+    template <class Record>
+    static std::vector<Record> listOf(const Json::Value* a, Elements which = Elements::ObjectsOnly) {
         std::vector<Record> out;
-        const Json::Value* a = array(json, key);
-        if (!a) return out;
+        if (!a || !a->isArray()) return out;
         out.reserve(a->size());
         for (const Json::Value& e : *a) {
             if (which == Elements::ObjectsOnly && !e.isObject()) continue;

@@ -1,19 +1,34 @@
 #include "Classes/data/VideoEpisode.h"
 
+#include <iterator>
+
 #include "Classes/data/JsonUtil.h"
 
 void VideoEpisode::setData(int position, const Json::Value& json) {
-    JsonUtil::parse(episodecode, "episodecode", json);
-    JsonUtil::parse(episodename, "episodename", json);
+    static constexpr std::string_view kNames[] = {"categories", "despList", "episodecode", "episodename",
+                                                  "groupname",  "images",   "tags",        "videocount"};
+    static_assert(JsonUtil::ascending(kNames));
+    const Json::Value* found[std::size(kNames)] = {};
+    JsonUtil::members(json, kNames, [&](std::size_t i, const Json::Value& v) { found[i] = &v; });
+    const auto text = [&found](std::string& out, std::size_t i) {
+        if (found[i])
+            JsonUtil::read(out, *found[i]);
+        else
+            out.clear();
+    };
+    const auto array = [&found](std::size_t i) { return found[i] && found[i]->isArray() ? found[i] : nullptr; };
+
+    text(episodecode, 2);
+    text(episodename, 3);
     if (position != 0) order = position;
-    images = JsonUtil::list<Image>(json, "images");
+    images = JsonUtil::listOf<Image>(array(5));
 
     category.clear();
-    if (const Json::Value* categories = JsonUtil::array(json, "categories"))
+    if (const Json::Value* categories = array(0))
         if (const Json::Value* first = JsonUtil::element(*categories, 0)) category.setData(*first);
 
     intro.clear();
-    if (const Json::Value* list = JsonUtil::array(json, "despList")) {
+    if (const Json::Value* list = array(1)) {
         for (const Json::Value& e : *list) {
             const Json::Value* title = JsonUtil::member(e, "title");
             if (title && title->isString() && title->asString() == "簡介")
@@ -21,11 +36,10 @@ void VideoEpisode::setData(int position, const Json::Value& json) {
         }
     }
 
-    tags = JsonUtil::list<VideoTag>(json, "tags");
-    JsonUtil::parse(groupname, "groupname", json);
+    tags = JsonUtil::listOf<VideoTag>(array(6));
+    text(groupname, 4);
     // Episode lists do not always carry the count; keep what is known then.
-    if (const Json::Value* count = JsonUtil::member(json, "videocount"))
-        JsonUtil::integer(*count, videocount);
+    if (found[7]) JsonUtil::integer(*found[7], videocount);
 }
 
 std::string VideoEpisode::getPosterImgCode() const { return Image::codeOfType(images, "01"); }

@@ -8,23 +8,33 @@
 void VideoItem::clear() { VideoItem::operator=(VideoItem()); }
 
 void VideoItem::setData(int position, const Json::Value& json) {
-    JsonUtil::parse(ordernum, "ordernum", json);
+    static constexpr std::string_view kNames[] = {
+        "averageRank", "buildtime",   "classification", "freecontent", "language",   "offshelftime",
+        "onshelftime", "ordernum",    "originalname",   "playrecord",  "publishdate", "publisher",
+        "subtitle",    "updatetime",  "videocode",      "videoname"};
+    static_assert(JsonUtil::ascending(kNames));
+    enum : std::size_t { kAverageRank = 0, kFreeContent = 3, kOrderNum = 7 };
+    std::string* const texts[] = {nullptr,       &buildtime,  &classification, nullptr,     &language,
+                                  &offshelftime, &onshelftime, nullptr,        &originalname, &playrecord,
+                                  &publishdate,  &publisher,  &subtitle,       &updatetime, &videocode,
+                                  &videoname};
+    static_assert(sizeof texts / sizeof texts[0] == sizeof kNames / sizeof kNames[0]);
+    for (std::string* text : texts)
+        if (text) text->clear();
+    ordernum = 0;
+    averageRank = 0.f;
+    freecontent = false;
+    JsonUtil::members(json, kNames, [&](std::size_t i, const Json::Value& v) {
+        if (texts[i])
+            JsonUtil::read(*texts[i], v);
+        else if (i == kAverageRank)
+            JsonUtil::read(averageRank, v);
+        else if (i == kFreeContent)
+            JsonUtil::read(freecontent, v);
+        else if (i == kOrderNum)
+            JsonUtil::read(ordernum, v);
+    });
     if (ordernum == -1 && position != 0) ordernum = position;
-    JsonUtil::parse(videocode, "videocode", json);
-    JsonUtil::parse(videoname, "videoname", json);
-    JsonUtil::parse(subtitle, "subtitle", json);
-    JsonUtil::parse(originalname, "originalname", json);
-    JsonUtil::parse(language, "language", json);
-    JsonUtil::parse(publishdate, "publishdate", json);
-    JsonUtil::parse(onshelftime, "onshelftime", json);
-    JsonUtil::parse(offshelftime, "offshelftime", json);
-    JsonUtil::parse(buildtime, "buildtime", json);
-    JsonUtil::parse(updatetime, "updatetime", json);
-    JsonUtil::parse(playrecord, "playrecord", json);
-    JsonUtil::parse(publisher, "publisher", json);
-    JsonUtil::parse(classification, "classification", json);
-    JsonUtil::parse(averageRank, "averageRank", json);
-    JsonUtil::parse(freecontent, "freecontent", json);
     periodType = computePeriodType();
 
     description.setData(json);

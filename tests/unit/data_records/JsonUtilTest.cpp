@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Classes/data/JsonUtil.h"
 #include "Classes/data/VideoCategory.h"
@@ -124,4 +127,41 @@ TEST(JsonUtil, ListsSkipOrKeepNonObjectElements) {
 
     EXPECT_TRUE(JsonUtil::list<VideoCategory>(owner, "notList").empty());
     EXPECT_TRUE(JsonUtil::list<VideoCategory>(owner, "missing").empty());
+}
+
+TEST(JsonUtil, OneWalkFindsExactlyTheNamedMembers) {
+    // Names that sort next to, inside or around the wanted ones must not be taken for them.
+    static constexpr std::string_view kNames[] = {"B", "ab", "abd", "zz"};
+    static_assert(JsonUtil::ascending(kNames));
+    const Json::Value object =
+        json(R"({"": 0, "A": 1, "B": 2, "a": 3, "ab": 4, "abc": 5, "abd": 6, "abde": 7, "b": 8, "z": 9, "zzz": 10})");
+    std::vector<std::pair<std::size_t, int>> seen;
+    JsonUtil::members(object, kNames, [&](std::size_t i, const Json::Value& v) { seen.emplace_back(i, v.asInt()); });
+    const std::vector<std::pair<std::size_t, int>> expected = {{0, 2}, {1, 4}, {2, 6}};
+    EXPECT_EQ(seen, expected);
+
+    for (const char* notObject : {"[1, 2]", "\"B\"", "null", "{}"}) {
+        bool called = false;
+        JsonUtil::members(json(notObject), kNames, [&](std::size_t, const Json::Value&) { called = true; });
+        EXPECT_FALSE(called) << notObject;
+    }
+    static constexpr std::string_view kUnsorted[] = {"ab", "B"};
+    static_assert(!JsonUtil::ascending(kUnsorted));
+}
+
+TEST(JsonUtil, ReadingAFoundValueMatchesReadingTheMember) {
+    for (const char* value : {R"("abc")", R"("")", "7", "-7", "4.5", "4.0", "1e300", "true", "false", "null",
+                              "[1]", R"({"k":1})", "4294967296", R"("7")"}) {
+        const Json::Value object = json((std::string(R"({"k": )") + value + "}").c_str());
+        const Typed byKey = readAll(object);
+        Typed found;
+        JsonUtil::read(found.text, object["k"]);
+        JsonUtil::read(found.integer, object["k"]);
+        JsonUtil::read(found.real, object["k"]);
+        JsonUtil::read(found.flag, object["k"]);
+        EXPECT_EQ(found.text, byKey.text) << value;
+        EXPECT_EQ(found.integer, byKey.integer) << value;
+        EXPECT_EQ(found.real, byKey.real) << value;
+        EXPECT_EQ(found.flag, byKey.flag) << value;
+    }
 }

@@ -7,14 +7,17 @@
 #include "Classes/data/ChannelItemClicked.h"
 #include "Classes/data/DataChannelList.h"
 #include "Classes/data/DataNowPlaying.h"
+#include "Classes/data/Image.h"
 #include "Classes/data/Description.h"
 #include "Classes/data/NowPlaying.h"
 #include "Classes/data/ShelfItem.h"
 #include "Classes/data/SingleChannel.h"
 #include "Classes/data/UserInfo.h"
 #include "Classes/data/VideoEpisode.h"
+#include "Classes/data/VideoFile.h"
 #include "Classes/data/VideoItem.h"
 #include "Classes/data/VideoItemClicked.h"
+#include "Classes/data/VideoTag.h"
 #include "Classes/data/VideoType.h"
 #include "RecordTestSupport.h"
 
@@ -415,4 +418,64 @@ TEST(RecordParse, UserInfoUserIdSentAsNumber) {
         EXPECT_EQ(u.strCuId, c.cuid);
         EXPECT_EQ(u.accounttype, c.accounttype);
     }
+}
+
+// Records read their members in one walk over the object: a member of the wrong type, or a
+// name next to the wanted one, reads as empty, and a second read keeps nothing of the first.
+TEST(RecordParse, MembersOfTheWrongTypeOrNameReadAsEmpty) {
+    const Json::Value wrong = json(R"({
+      "imagecode": 1, "imagename": ["n"], "imagetype": {"t": 1}, "imagecodes": "x", "image": "y",
+      "filekey": 2, "filelength": "5400", "filename": null, "filesize": 7.5, "filetype": true, "videocode": 3,
+      "filesizes": 9, "tagcode": false, "tagname": 4, "tag": "z",
+      "episodecode": 5, "episodename": [], "groupname": 6, "videocount": "12", "images": {"imagecode": "p"},
+      "tags": "t", "categories": {"categorycode": "c"}, "despList": {"title": "簡介", "desp": "d"},
+      "averageRank": 4, "buildtime": 1, "classification": 2, "freecontent": "true", "language": 3,
+      "offshelftime": 4, "onshelftime": 5, "ordernum": "3", "originalname": 6, "playrecord": 7,
+      "publishdate": 8, "publisher": 9, "subtitle": 10, "updatetime": 11, "videoname": 12,
+      "ordernumber": 8, "averagerank": 4.5
+    })");
+
+    Image image;
+    image.setData(json(R"({"imagecode": "c", "imagename": "n", "imagetype": "01"})"));
+    image.setData(wrong);
+    EXPECT_EQ(image.imagecode + image.imagename + image.imagetype, "");
+
+    VideoFile file;
+    file.setData(json(R"({"filekey": "k", "filelength": 1, "filename": "n", "filesize": 2, "filetype": "01",
+                          "videocode": "v"})"));
+    file.setData(wrong);
+    EXPECT_EQ(file.filekey + file.filename + file.filetype + file.videocode, "");
+    EXPECT_EQ(file.filesize, 0);
+    EXPECT_EQ(file.filelength, 0);
+
+    VideoTag tag;
+    tag.setData(json(R"({"tagcode": "c", "tagname": "n"})"));
+    tag.setData(wrong);
+    EXPECT_EQ(tag.tagcode + tag.tagname, "");
+
+    VideoEpisode episode;
+    episode.setData(1, json(R"({"episodecode": "e", "episodename": "n", "groupname": "g", "videocount": 3,
+                               "images": [{"imagecode": "p"}], "tags": [{"tagcode": "t"}],
+                               "categories": [{"categorycode": "c"}],
+                               "despList": [{"title": "簡介", "desp": "d"}]})"));
+    episode.setData(0, wrong);
+    EXPECT_EQ(episode.episodecode + episode.episodename + episode.groupname + episode.intro, "");
+    EXPECT_EQ(episode.videocount, 3);  // a count that is not an integer keeps what was known
+    EXPECT_TRUE(episode.images.empty());
+    EXPECT_TRUE(episode.tags.empty());
+    EXPECT_EQ(episode.category.categorycode, "");
+
+    VideoItem video;
+    video.setData(json(kVideo));
+    video.setData(wrong);
+    EXPECT_EQ(video.ordernum, 0);
+    EXPECT_EQ(video.averageRank, 0.f);
+    EXPECT_FALSE(video.freecontent);
+    for (const std::string* text : {&video.videocode, &video.videoname, &video.subtitle, &video.originalname,
+                                    &video.language, &video.publishdate, &video.onshelftime, &video.offshelftime,
+                                    &video.buildtime, &video.updatetime, &video.playrecord, &video.publisher,
+                                    &video.classification})
+        EXPECT_EQ(*text, "");
+    EXPECT_TRUE(video.images.empty());
+    EXPECT_TRUE(video.tags.empty());
 }
