@@ -31,12 +31,6 @@ constexpr const char* kRetryNotice = "無法連線到服務";
 constexpr const char* kPlayFailureTitle = "無法播放";
 constexpr const char* kCloseButtonPicture = "close icon_off.png";
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::size_t countOf(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -129,16 +123,7 @@ private:
     FaultResult result_;
 };
 
-std::string Run::settingsFor(int port) const {
-    std::string text = slurp(simtest::sourceDir() + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750";
-    const std::string to = "127.0.0.1:" + std::to_string(port);
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    const std::string path = dir_ + "/settings.json";
-    std::ofstream(path) << text;
-    return path;
-}
+std::string Run::settingsFor(int port) const { return startuptest::demoSettingsFor(port, dir_); }
 
 bool Run::startEverything() {
     std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());

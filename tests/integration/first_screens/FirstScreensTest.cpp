@@ -43,18 +43,8 @@ constexpr double kAnswerBound = 10;
 constexpr const char* kStreamPath = "/content/streaming/queryurl";
 constexpr const char* kAccessTokenPath = "/content/application/getaccesstoken";
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Json::Value parse(const std::string& text) {
-    Json::Value out;
-    FUtils::JSON::parseText(text, out);
-    return out;
-}
+using startuptest::parseJson;
+using startuptest::readText;
 
 struct Channel {
     std::string code;
@@ -64,7 +54,7 @@ struct Channel {
 
 // The catalogue's channels in list order.
 std::vector<Channel> catalogue() {
-    const Json::Value file = parse(slurp(simtest::sourceDir() + "/service/catalog/channels.json"));
+    const Json::Value file = parseJson(readText(simtest::sourceDir() + "/service/catalog/channels.json"));
     std::vector<Channel> out;
     for (const Json::Value& c : file["channels"]) {
         if (!c["code"].isString() || !c["name"].isString()) continue;
@@ -193,16 +183,7 @@ protected:
         ASSERT_TRUE(service.start(dir + "/service.log", faults, error)) << error;
     }
 
-    std::string settings() {
-        std::string text = slurp(simtest::sourceDir() + "/config/demo.json");
-        const std::string from = "127.0.0.1:8750";
-        const std::string to = "127.0.0.1:" + std::to_string(service.port());
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-        const std::string path = dir + "/settings.json";
-        std::ofstream(path) << text;
-        return path;
-    }
+    std::string settings() { return startuptest::demoSettingsFor(service.port(), dir); }
     std::vector<std::string> simArgs() {
         return {"--config", settings(), "--device", simtest::sourceDir() + "/config/device.json",
                 "--writable", dir + "/writable", "--host-log", hostLog};
@@ -258,7 +239,7 @@ protected:
         for (const Json::Value& line : startuptest::readJsonLines(hostLog))
             if (line["method"] == "playVideo" && line["dir"] == "to-host" && line["args"].isArray() &&
                 !line["args"].empty() && line["args"][0].isString())
-                out.push_back(parse(line["args"][0].asString()));
+                out.push_back(parseJson(line["args"][0].asString()));
         return out;
     }
     bool waitForPlay(std::size_t count) {
@@ -440,7 +421,7 @@ TEST_F(FirstScreensTest, APushToPlayStoredBeforeStartPlaysThatChannelOnce) {
     EXPECT_EQ(currentChannel(), static_cast<int>(target));
     EXPECT_EQ(sim.finish(), 0) << sim.output();
     // The push text is gone from the settings store.
-    const std::string store = slurp(dir + "/writable/UserDefault.txt");
+    const std::string store = readText(dir + "/writable/UserDefault.txt");
     EXPECT_EQ(store.find(channels[target].code), std::string::npos) << store;
     EXPECT_EQ(store.find("p1,"), std::string::npos) << store;
 }
@@ -486,7 +467,7 @@ TEST_F(FirstScreensTest, BackShowsOneLeaveBoxCancelHidesItConfirmEndsTheApp) {
     command += " > " + dir + "/confirm.out 2>&1";
     const testproc::CommandResult confirmRun = testproc::runShell(command);
     ASSERT_TRUE(confirmRun.message.empty()) << confirmRun.message;
-    EXPECT_EQ(confirmRun.status, 0) << slurp(dir + "/confirm.out");
+    EXPECT_EQ(confirmRun.status, 0) << readText(dir + "/confirm.out");
     EXPECT_FALSE(std::ifstream(after).good()) << "the app went on after the confirm";
 }
 

@@ -60,21 +60,6 @@ Point centreOf(const Json::Value& node) {
     return {node["x"].asDouble() + node["w"].asDouble() / 2, node["y"].asDouble() + node["h"].asDouble() / 2};
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Json::Value parse(const std::string& text) {
-    Json::Value out;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    Json::parseFromStream(builder, stream, &out, &errors);
-    return out;
-}
 
 // -- Fixture --------------------------------------------------------------------------------
 
@@ -133,16 +118,10 @@ std::string MemberScreensTest::storedValue(const std::string& key, const std::st
     return value;
 }
 
-std::string MemberScreensTest::storeText() { return slurp(dir + "/writable/UserDefault.txt"); }
+std::string MemberScreensTest::storeText() { return readText(dir + "/writable/UserDefault.txt"); }
 
 std::vector<std::string> MemberScreensTest::simArgs() {
-    std::string text = slurp(simtest::sourceDir() + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750";
-    const std::string to = "127.0.0.1:" + std::to_string(service.port());
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    const std::string settings = dir + "/settings.json";
-    std::ofstream(settings) << text;
+    const std::string settings = startuptest::demoSettingsFor(service.port(), dir);
     return {"--config", settings, "--device", simtest::sourceDir() + "/config/device.json",
             "--writable", dir + "/writable", "--host-log", hostLog};
 }
@@ -287,7 +266,7 @@ std::string MemberScreensTest::videoName(const std::string& code) {
     value = value.substr(0, value.find_first_of("&\r\n"));
     const auto answer = client.Get("/content/video/query?&access_token=" + value + "&devicecode=mobile&videocode=" + code);
     if (!answer) return "";
-    const Json::Value json = parse(answer->body);
+    const Json::Value json = parseJson(answer->body);
     const Json::Value& results = json["results"];
     return results.isArray() && !results.empty() && results[0]["videoname"].isString() ? results[0]["videoname"].asString()
                                                                                          : "";
@@ -297,7 +276,7 @@ std::vector<Json::Value> MemberScreensTest::playRecords() {
     std::vector<Json::Value> out;
     for (const Json::Value& line : hostCalls("playVideo"))
         if (line["args"].isArray() && !line["args"].empty() && line["args"][0].isString())
-            out.push_back(parse(line["args"][0].asString()));
+            out.push_back(parseJson(line["args"][0].asString()));
     return out;
 }
 

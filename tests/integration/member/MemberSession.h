@@ -34,8 +34,8 @@ bool hasShownText(const Json::Value& node, const std::string& text);
 bool shown(const Json::Value& node);
 Point centreOf(const Json::Value& node);
 
-std::string slurp(const std::string& path);
-Json::Value parse(const std::string& text);
+using startuptest::parseJson;
+using startuptest::readText;
 
 class MemberScreensTest : public ::testing::Test {
 protected:

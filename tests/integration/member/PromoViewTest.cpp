@@ -26,7 +26,7 @@ protected:
     std::string catalogueWithPromotions(int n) {
         const std::string copy = dir + "/catalog";
         std::system(("cp -r '" + simtest::sourceDir() + "/service/catalog' '" + copy + "'").c_str());
-        Json::Value shelves = parse(slurp(copy + "/shelves.json"));
+        Json::Value shelves = parseJson(readText(copy + "/shelves.json"));
         for (Json::Value& category : shelves["categories"]) {
             if (category["code"] != "ca000010") continue;
             Json::Value kept(Json::arrayValue);

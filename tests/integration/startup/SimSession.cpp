@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Classes/net/FUtils.h"
+#include "integration/sim/SimSupport.h"
 
 namespace startuptest {
 
@@ -24,16 +25,9 @@ constexpr auto kStepWatchdog = std::chrono::seconds(60);
 constexpr auto kExitWatchdog = std::chrono::seconds(30);
 constexpr auto kPollPause = std::chrono::milliseconds(2);
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A whole tree dump, or null while the file is missing or still being written.
 Json::Value completeTree(const std::string& path) {
-    const std::string text = slurp(path);
+    const std::string text = readText(path);
     Json::Value out;
     if (text.empty() || !FUtils::JSON::parseText(text, out) || !out.isObject() ||
         !out.isMember("scene"))
@@ -120,7 +114,7 @@ std::string SimSession::sceneClass() const {
     return scene.isString() ? scene.asString() : "";
 }
 
-std::string SimSession::output() const { return slurp(dir_ + "/sim.out"); }
+std::string SimSession::output() const { return readText(dir_ + "/sim.out"); }
 
 int SimSession::finish() {
     if (script_ >= 0) {
@@ -135,6 +129,30 @@ int SimSession::finish() {
         return -1;
     }
     return child_.exitCode();
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json::Value parseJson(const std::string& text) {
+    Json::Value out;
+    if (!FUtils::JSON::parseText(text, out)) return Json::Value();
+    return out;
+}
+
+std::string demoSettingsFor(int port, const std::string& dir) {
+    std::string text = readText(simtest::sourceDir() + "/config/demo.json");
+    const std::string from = "127.0.0.1:8750";
+    const std::string to = "127.0.0.1:" + std::to_string(port);
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    const std::string path = dir + "/settings.json";
+    std::ofstream(path) << text;
+    return path;
 }
 
 std::vector<std::string> readLines(const std::string& path) {

@@ -53,6 +53,14 @@ private:
     Json::Value tree_;
 };
 
+// The whole file, "" when it cannot be read.
+std::string readText(const std::string& path);
+// The JSON value of a text, null when it is not JSON.
+Json::Value parseJson(const std::string& text);
+// The demo settings pointed at a demo service on `port`, written as settings.json in `dir`;
+// the file's path.
+std::string demoSettingsFor(int port, const std::string& dir);
+
 // Lines of a text file, none when it cannot be read.
 std::vector<std::string> readLines(const std::string& path);
 // One JSON object per line.

@@ -51,13 +51,6 @@ std::string sourceDir() {
     return d ? d : ".";
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string urlDecoded(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -133,7 +126,7 @@ std::string today() {
 
 std::vector<std::string> catalogueChannels() {
     Json::Value catalogue;
-    FUtils::JSON::parseText(slurp(sourceDir() + "/service/catalog/channels.json"), catalogue);
+    FUtils::JSON::parseText(readText(sourceDir() + "/service/catalog/channels.json"), catalogue);
     std::vector<std::string> codes;
     for (const Json::Value& channel : catalogue["channels"])
         if (channel["code"].isString()) codes.push_back(channel["code"].asString());
@@ -191,16 +184,7 @@ protected:
     }
 
     // The demo settings pointed at `port`.
-    std::string settingsFor(int port) {
-        std::string text = slurp(sourceDir() + "/config/demo.json");
-        const std::string from = "127.0.0.1:8750";
-        const std::string to = "127.0.0.1:" + std::to_string(port);
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-        const std::string path = dir + "/settings.json";
-        std::ofstream(path) << text;
-        return path;
-    }
+    std::string settingsFor(int port) { return demoSettingsFor(port, dir); }
 
     bool startSim(SimSession& sim, int port) {
         std::string error;
@@ -313,7 +297,7 @@ TEST_F(StartupTest, RememberedMemberSignsInAsThatMember) {
     stage::UserDefault::getInstance().reload();
     ASSERT_TRUE(CredentialStore::rememberMember("member@vexo.tw", "vexo1234"));
     stage::UserDefault::getInstance().purge();
-    EXPECT_EQ(slurp(writable + "/UserDefault.txt").find("vexo1234"), std::string::npos);
+    EXPECT_EQ(readText(writable + "/UserDefault.txt").find("vexo1234"), std::string::npos);
 
     calltest::DemoServiceProcess service;
     std::string error;

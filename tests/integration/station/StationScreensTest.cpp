@@ -26,10 +26,10 @@ namespace {
 using membertest::centreOf;
 using membertest::firstOf;
 using membertest::ofClass;
-using membertest::parse;
+using startuptest::parseJson;
 using membertest::Point;
 using membertest::shown;
-using membertest::slurp;
+using startuptest::readText;
 using membertest::withImage;
 
 constexpr const char* kStreamPath = "/content/streaming/queryurl";
@@ -123,7 +123,7 @@ protected:
     std::string catalogueWithHotShelf(int videos) {
         const std::string out = dir + "/catalog";
         std::system(("rm -rf '" + out + "' && cp -r '" + simtest::sourceDir() + "/service/catalog' '" + out + "'").c_str());
-        Json::Value shelves = parse(slurp(out + "/shelves.json"));
+        Json::Value shelves = parseJson(readText(out + "/shelves.json"));
         for (Json::Value& shelf : shelves["shelves"]) {
             if (shelf["code"] != "sh000003") continue;
             Json::Value cut(Json::arrayValue);
@@ -290,7 +290,7 @@ TEST_F(StationScreensTest, APosterOpensTheDetailViewWhichPlaysItWithTheDetailRec
     EXPECT_EQ(texts(record["VideoFileCode"]), std::vector<std::string>{""});
     EXPECT_EQ(texts(record["VideoFileTitle"]), std::vector<std::string>{""});
     // Every channel, without an extra entry.
-    const Json::Value channels = parse(slurp(simtest::sourceDir() + "/service/catalog/channels.json"))["channels"];
+    const Json::Value channels = parseJson(readText(simtest::sourceDir() + "/service/catalog/channels.json"))["channels"];
     ASSERT_EQ(record["ChannelCodeArray"].size(), channels.size());
     for (Json::ArrayIndex i = 0; i < channels.size(); ++i) {
         EXPECT_EQ(record["ChannelCodeArray"][i], channels[i]["code"]) << i;
@@ -426,7 +426,7 @@ TEST_F(StationScreensTest, TheMovieSectionShowsNineGenresAndAGenreItsVideosNewes
                                    .c_str());
         ASSERT_TRUE(list && list->status == 200);
         std::vector<std::pair<std::string, std::string>> dated;
-        const Json::Value answer = parse(list->body);
+        const Json::Value answer = parseJson(list->body);
         for (const Json::Value& v : answer["results"])
             dated.push_back({v["onshelftime"].asString(), v["videoname"].asString()});
         std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
