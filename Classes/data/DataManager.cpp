@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include "Classes/data/JsonUtil.h"
 #include "Classes/data/SettingsKeys.h"
@@ -79,14 +80,28 @@ public:
         const long long held = results_ ? static_cast<long long>(results_->size()) : 0;
         count_ =
             static_cast<int>(std::max(0LL, std::min<long long>(rows_, std::max<long long>(held, kMaxPhantomRows))));
+        // One walk over the array: finding each element by its index searches the page.
+        if (results_) {
+            entries_.reserve(results_->size());
+            for (const Json::Value& e : *results_) entries_.push_back(&e);
+        }
     }
 
     // "rows" of 0 (or less) means nothing to keep; such an answer is not cached.
     bool empty() const { return rows_ <= 0; }
     int count() const { return count_; }
+    // Entries are preloaded a few at a time as they are asked for: a long page's records
+    // lie scattered over the heap, and reading several at once overlaps their cache misses.
     const Json::Value& entry(int k) const {
-        const Json::Value* e = results_ ? JsonUtil::element(*results_, static_cast<Json::ArrayIndex>(k)) : nullptr;
-        return e ? *e : none();
+        if (k < 0 || static_cast<std::size_t>(k) >= entries_.size()) return none();
+        const std::size_t at = static_cast<std::size_t>(k);
+        if (at < preloadedFrom_ || at >= preloadedTo_) {
+            const std::size_t n = std::min(kPreload, entries_.size() - at);
+            JsonUtil::preload(&entries_[at], n);
+            preloadedFrom_ = at;
+            preloadedTo_ = at + n;
+        }
+        return *entries_[at];
     }
     // The list position of entry k; an absurd "start" is pinned rather than overflowing.
     int position(int k) const {
@@ -95,9 +110,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPreload = 8;
     int start_;
     int rows_;
     const Json::Value* results_;
+    std::vector<const Json::Value*> entries_;
+    mutable std::size_t preloadedFrom_ = 0;
+    mutable std::size_t preloadedTo_ = 0;
     int count_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "Classes/data/JsonUtil.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -8,6 +9,58 @@
 const Json::Value* JsonUtil::member(const Json::Value& json, const char* key) {
     if (!json.isObject()) return nullptr;
     return json.find(key, key + std::strlen(key));
+}
+
+void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
+    struct Level {
+        Json::Value::const_iterator at;
+        Json::Value::const_iterator end;
+    };
+    // Deeper members are rare in service answers; they are simply read cold later.
+    constexpr std::size_t kMaxDepth = 6;
+    struct Walk {
+        Level levels[kMaxDepth];
+        std::size_t depth = 0;
+    };
+    const auto isContainer = [](Json::ValueType t) { return t == Json::objectValue || t == Json::arrayValue; };
+
+    Walk walks[kMaxPreloadTrees];
+    n = std::min(n, kMaxPreloadTrees);
+    std::size_t live = 0;
+    for (std::size_t w = 0; w < n; ++w) {
+        if (!trees[w] || !isContainer(trees[w]->type())) continue;
+        walks[w].levels[0] = Level{trees[w]->begin(), trees[w]->end()};
+        walks[w].depth = 1;
+        ++live;
+    }
+    // What was read is summed into `seen` so that the reads are not optimised away.
+    std::size_t seen = 0;
+    while (live > 0) {
+        for (std::size_t w = 0; w < n; ++w) {
+            Walk& walk = walks[w];
+            if (walk.depth == 0) continue;
+            Level& level = walk.levels[walk.depth - 1];
+            if (level.at == level.end) {
+                if (--walk.depth == 0) --live;
+                continue;
+            }
+            const char* keyEnd = nullptr;
+            if (const char* key = level.at.memberName(&keyEnd)) __builtin_prefetch(key);
+            const Json::Value& value = *level.at;
+            ++level.at;
+            const Json::ValueType type = value.type();
+            if (type == Json::stringValue) {
+                const char* begin = nullptr;
+                const char* end = nullptr;
+                value.getString(&begin, &end);
+                seen += static_cast<std::size_t>(end - begin);
+            } else if (isContainer(type) && walk.depth < kMaxDepth) {
+                walk.levels[walk.depth++] = Level{value.begin(), value.end()};
+            }
+        }
+    }
+    volatile std::size_t sink = seen;
+    (void)sink;
 }
 
 const Json::Value* JsonUtil::element(const Json::Value& array, Json::ArrayIndex index) {

@@ -54,6 +54,15 @@ public:
         return true;
     }
 
+    // Reads the members and elements of up to kMaxPreloadTrees trees (their first few
+    // levels) once, going round the trees in turn, so that the memory reads of different
+    // trees overlap instead of waiting on each other. Records read from the trees right
+    // after come from cache: on a large answer, whose nodes lie scattered over the heap,
+    // this is cheaper than reading them cold one by one. Only a speed-up: it changes
+    // nothing, and null pointers and scalars are skipped.
+    static constexpr std::size_t kMaxPreloadTrees = 16;
+    static void preload(const Json::Value* const* trees, std::size_t n);
+
     // Member `key` of `json`, or null when `json` is not an object or has no such member.
     static const Json::Value* member(const Json::Value& json, const char* key);
     // Element `index` of an array, or null for anything else or an index out of range.

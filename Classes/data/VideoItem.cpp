@@ -57,18 +57,40 @@ void VideoItem::setData(int position, const Json::Value& json) {
     type.setData(json);
 }
 
+namespace {
+
+// Days from now until `date`; false when `date` is not a date.
+bool daysUntil(const std::string& date, double& days) {
+    long long seconds = 0;
+    if (!ServiceDate::secondsFromNow(date, seconds)) return false;
+    days = static_cast<double>(seconds) / 86400.0;
+    return true;
+}
+
+// The test of VideoItem::checkDateDiff on a number of days.
+bool withinDays(double days, int limit) {
+    if (limit > 0) return days > 0 && days < limit;
+    if (limit == 0) return days <= 0;
+    return days >= limit && days < 0;
+}
+
+}  // namespace
+
 int VideoItem::computePeriodType() const {
-    if (freecontent) return checkDateDiff(offshelftime, 0) ? kPeriodOffShelf : kPeriodFree;
+    // Each date is read once: reading one goes through the time zone rules.
+    double toOff = 0;
+    const bool hasOff = daysUntil(offshelftime, toOff);
+    if (freecontent) return hasOff && withinDays(toOff, 0) ? kPeriodOffShelf : kPeriodFree;
     if (onshelftime.empty()) return kPeriodComingSoon;
 
-    double daysToShelf = 0;
-    checkDateDiff(onshelftime, 0, &daysToShelf);
-    if (daysToShelf > 0) return kPeriodComingSoon;
+    double toShelf = 0;
+    const bool hasShelf = daysUntil(onshelftime, toShelf);
+    if (hasShelf && toShelf > 0) return kPeriodComingSoon;
     // Later rules win: a new video that is about to leave is shown as leaving.
     int type = kPeriodRegular;
-    if (checkDateDiff(onshelftime, -30)) type = kPeriodNew;
-    if (checkDateDiff(offshelftime, 7)) type = kPeriodLeaving;
-    if (checkDateDiff(offshelftime, 0)) type = kPeriodOffShelf;
+    if (hasShelf && withinDays(toShelf, -30)) type = kPeriodNew;
+    if (hasOff && withinDays(toOff, 7)) type = kPeriodLeaving;
+    if (hasOff && withinDays(toOff, 0)) type = kPeriodOffShelf;
     return type;
 }
 
@@ -81,13 +103,10 @@ VideoFile VideoItem::getVideoFile(const std::string& filetype) const {
 }
 
 bool VideoItem::checkDateDiff(const std::string& date, int limit, double* outDays) {
-    long long seconds = 0;
-    if (!ServiceDate::secondsFromNow(date, seconds)) return false;
-    const double days = static_cast<double>(seconds) / 86400.0;
+    double days = 0;
+    if (!daysUntil(date, days)) return false;
     if (outDays) *outDays = days;
-    if (limit > 0) return days > 0 && days < limit;
-    if (limit == 0) return days <= 0;
-    return days >= limit && days < 0;
+    return withinDays(days, limit);
 }
 
 void VideoItem::DateDiff(bool byUpdate, bool byOnShelf) {

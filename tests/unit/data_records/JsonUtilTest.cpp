@@ -165,3 +165,25 @@ TEST(JsonUtil, ReadingAFoundValueMatchesReadingTheMember) {
         EXPECT_EQ(found.flag, byKey.flag) << value;
     }
 }
+
+TEST(JsonUtil, PreloadingLeavesTreesOfAnyShapeAsTheyWere) {
+    // Deeper than the preload goes, empty containers, scalars and a string holding a NUL.
+    std::vector<Json::Value> trees = {
+        json(R"({"a": {"b": [{"c": [[[["deep", {"e": [1, 2.5, true, null]}]]]]}]}, "s": "x"})"),
+        json(R"({"empty": {}, "none": [], "": ""})"),
+        json(R"([1, "two", [3], {"four": 4}])"),
+        json(R"("just text")"),
+        json("42"),
+        json("null"),
+        Json::Value(std::string("nul\0inside", 10)),
+    };
+    while (trees.size() < JsonUtil::kMaxPreloadTrees + 4) trees.push_back(trees[trees.size() % 3]);
+    const std::vector<Json::Value> before = trees;
+
+    std::vector<const Json::Value*> pointers;
+    for (const Json::Value& tree : trees) pointers.push_back(&tree);
+    pointers.insert(pointers.begin() + 2, nullptr);
+    for (std::size_t n = 0; n <= pointers.size(); ++n) JsonUtil::preload(pointers.data(), n);
+
+    EXPECT_EQ(trees, before);
+}
