@@ -411,9 +411,11 @@ API_STATE_TOKEN_DEF DataManager::onListEpisodeByCategoryDone(API_STATE_TOKEN_DEF
     state = checkList(state, json, page);
     if (state != API_STATE_SUCCESS) return state;
     ListVideoEpisode list;
-    std::vector<VideoEpisode> episodes(static_cast<std::size_t>(page.count()));
+    // The old list's records are refilled: their strings keep their room.
+    std::vector<VideoEpisode> episodes = std::move(m_mapEpisodeByCategory[tag].items);
+    episodes.resize(static_cast<std::size_t>(page.count()));
     for (int k = 0; k < page.count(); ++k)
-        episodes[static_cast<std::size_t>(k)].setData(page.position(k), page.entry(k));
+        episodes[static_cast<std::size_t>(k)].refill(page.position(k), page.entry(k));
     list.setItems(std::move(episodes));
     list.total = static_cast<int>(list.items.size());
     m_mapEpisodeByCategory[tag] = std::move(list);
@@ -482,16 +484,19 @@ API_STATE_TOKEN_DEF DataManager::onListVideoByShelfDone(API_STATE_TOKEN_DEF stat
         target = &m_vecShelfVideo[static_cast<std::size_t>(shelf - m_vecShelf.begin())];
     }
 
+    // The old list's records are refilled: their strings keep their room.
+    std::vector<VideoItem> videos = std::move(target->items);
+    videos.reserve(static_cast<std::size_t>(page.count()));
     target->clear();
     target->total = 0;
-    std::vector<VideoItem> videos;
-    videos.reserve(static_cast<std::size_t>(page.count()));
+    std::size_t kept = 0;
     for (int k = 0; k < page.count(); ++k) {
-        VideoItem item;
-        item.setData(page.position(k), page.entry(k));
-        if (item.periodType == VideoItem::kPeriodOffShelf) continue;
-        videos.push_back(std::move(item));
+        if (kept == videos.size()) videos.emplace_back();
+        VideoItem& item = videos[kept];
+        item.refill(page.position(k), page.entry(k));
+        if (item.periodType != VideoItem::kPeriodOffShelf) ++kept;
     }
+    videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(kept), videos.end());
     target->setItems(std::move(videos));
     target->total = static_cast<int>(target->items.size());
     return state;

@@ -1,20 +1,28 @@
 #include "Classes/data/Description.h"
 
+#include <string_view>
+
 #include "Classes/data/JsonUtil.h"
 
-void Description::setData(const Json::Value& owner) {
-    clear();
-    const Json::Value* list = JsonUtil::array(owner, "despList");
-    if (!list) return;
+void Description::setData(const Json::Value& owner) { setFromList(JsonUtil::array(owner, "despList")); }
+
+void Description::setFromList(const Json::Value* list) {
+    shortIntro.clear();
+    longIntro.clear();
+    if (!list || !list->isArray()) return;
+    static constexpr std::string_view kNames[] = {"desp", "title"};
+    static_assert(JsonUtil::ascending(kNames));
     for (const Json::Value& e : *list) {
-        const Json::Value* title = JsonUtil::member(e, "title");
-        const Json::Value* desp = JsonUtil::member(e, "desp");
+        const Json::Value* found[2] = {};
+        JsonUtil::members(e, kNames, [&found](std::size_t i, const Json::Value& v) { found[i] = &v; });
+        const Json::Value* desp = found[0];
+        const Json::Value* title = found[1];
         if (!title || !desp || !title->isString() || !desp->isString()) continue;
         // The service has used Chinese and English titles over time.
-        const std::string t = title->asString();
+        const std::string_view t = JsonUtil::view(*title);
         if (t == "短簡介" || t == "short_intro")
-            shortIntro = desp->asString();
+            JsonUtil::read(shortIntro, *desp);
         else if (t == "長簡介" || t == "long_intro" || t == "longintro")
-            longIntro = desp->asString();
+            JsonUtil::read(longIntro, *desp);
     }
 }

@@ -14,4 +14,6 @@ struct Description {
     // Reads "despList" of `owner`, the object the list belongs to. Only elements whose
     // "title" and "desp" are both texts count; a later one overwrites an earlier one.
     void setData(const Json::Value& owner);
+    // The same for the list already found (nothing unless `list` is an array).
+    void setFromList(const Json::Value* list);
 };

@@ -77,6 +77,13 @@ std::string JsonUtil::text(const Json::Value& value) {
     return value.isString() ? value.asString() : std::string();
 }
 
+std::string_view JsonUtil::view(const Json::Value& value) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!value.isString() || !value.getString(&begin, &end) || !begin) return std::string_view();
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 bool JsonUtil::isInteger(const Json::Value& value) {
     return value.type() == Json::intValue || value.type() == Json::uintValue;
 }

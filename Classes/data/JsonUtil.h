@@ -72,6 +72,8 @@ public:
 
     // The value itself: its text when it is a JSON string, else "".
     static std::string text(const Json::Value& value);
+    // The same without a copy; valid while `value` lives.
+    static std::string_view view(const Json::Value& value);
     // The value itself as an int when it is a JSON integer in range; false otherwise.
     static bool integer(const Json::Value& value, int& out);
     // True for a JSON integer (as opposed to a number written with a fraction or exponent).
@@ -90,13 +92,22 @@ public:
     template <class Record>
     static std::vector<Record> listOf(const Json::Value* a, Elements which = Elements::ObjectsOnly) {
         std::vector<Record> out;
-        if (!a || !a->isArray()) return out;
-        out.reserve(a->size());
-        for (const Json::Value& e : *a) {
-            if (which == Elements::ObjectsOnly && !e.isObject()) continue;
-            out.emplace_back();
-            out.back().setData(e);
-        }
+        fill(out, a, which);
         return out;
+    }
+    // The same read into the records `out` already holds, which must each be wholly
+    // rewritten by their setData: their strings keep the room they have.
+    template <class Record>
+    static void fill(std::vector<Record>& out, const Json::Value* a, Elements which = Elements::ObjectsOnly) {
+        std::size_t n = 0;
+        if (a && a->isArray()) {
+            if (out.capacity() < a->size()) out.reserve(a->size());
+            for (const Json::Value& e : *a) {
+                if (which == Elements::ObjectsOnly && !e.isObject()) continue;
+                if (n == out.size()) out.emplace_back();
+                out[n++].setData(e);
+            }
+        }
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
     }
 };

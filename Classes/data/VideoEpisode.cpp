@@ -21,7 +21,7 @@ void VideoEpisode::setData(int position, const Json::Value& json) {
     text(episodecode, 2);
     text(episodename, 3);
     if (position != 0) order = position;
-    images = JsonUtil::listOf<Image>(array(5));
+    JsonUtil::fill(images, array(5));
 
     category.clear();
     if (const Json::Value* categories = array(0))
@@ -31,15 +31,22 @@ void VideoEpisode::setData(int position, const Json::Value& json) {
     if (const Json::Value* list = array(1)) {
         for (const Json::Value& e : *list) {
             const Json::Value* title = JsonUtil::member(e, "title");
-            if (title && title->isString() && title->asString() == "簡介")
+            if (title && JsonUtil::view(*title) == "簡介")
                 JsonUtil::parse(intro, "desp", e);
         }
     }
 
-    tags = JsonUtil::listOf<VideoTag>(array(6));
+    JsonUtil::fill(tags, array(6));
     text(groupname, 4);
     // Episode lists do not always carry the count; keep what is known then.
     if (found[7]) JsonUtil::integer(*found[7], videocount);
+}
+
+void VideoEpisode::refill(int position, const Json::Value& json) {
+    // The two that setData may leave as they were; everything else it rewrites.
+    order = 0;
+    videocount = 0;
+    setData(position, json);
 }
 
 std::string VideoEpisode::getPosterImgCode() const { return Image::codeOfType(images, "01"); }

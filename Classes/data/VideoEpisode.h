@@ -25,6 +25,9 @@ struct VideoEpisode {
     void setData(const Json::Value& json) { setData(0, json); }
     // `position`, when not 0, becomes `order`; 0 leaves `order` as it is.
     void setData(int position, const Json::Value& json);
+    // Becomes what setData makes of a new record, reusing the room its strings and lists
+    // already have.
+    void refill(int position, const Json::Value& json);
 
     // `imagecode` of the first image of type "01", or "".
     std::string getPosterImgCode() const;

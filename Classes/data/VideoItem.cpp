@@ -1,6 +1,8 @@
 #include "Classes/data/VideoItem.h"
 
 #include <climits>
+#include <string_view>
+#include <type_traits>
 
 #include "Classes/data/JsonUtil.h"
 #include "Classes/data/ServiceDate.h"
@@ -8,53 +10,75 @@
 void VideoItem::clear() { VideoItem::operator=(VideoItem()); }
 
 void VideoItem::setData(int position, const Json::Value& json) {
+    // Every member is found in one walk over the object.
     static constexpr std::string_view kNames[] = {
-        "averageRank", "buildtime",   "classification", "freecontent", "language",   "offshelftime",
-        "onshelftime", "ordernum",    "originalname",   "playrecord",  "publishdate", "publisher",
-        "subtitle",    "updatetime",  "videocode",      "videoname"};
+        "actors",      "averageRank",  "buildtime",  "categories",  "classification", "despList",   "directors",
+        "episodes",    "files",        "freecontent", "images",     "language",       "offshelftime", "onshelftime",
+        "ordernum",    "originalname", "playrecord", "publishdate", "publisher",      "subtitle",   "tags",
+        "types",       "updatetime",   "videocode",  "videoname"};
     static_assert(JsonUtil::ascending(kNames));
-    enum : std::size_t { kAverageRank = 0, kFreeContent = 3, kOrderNum = 7 };
-    std::string* const texts[] = {nullptr,       &buildtime,  &classification, nullptr,     &language,
-                                  &offshelftime, &onshelftime, nullptr,        &originalname, &playrecord,
-                                  &publishdate,  &publisher,  &subtitle,       &updatetime, &videocode,
-                                  &videoname};
-    static_assert(sizeof texts / sizeof texts[0] == sizeof kNames / sizeof kNames[0]);
-    for (std::string* text : texts)
-        if (text) text->clear();
-    ordernum = 0;
-    averageRank = 0.f;
-    freecontent = false;
-    JsonUtil::members(json, kNames, [&](std::size_t i, const Json::Value& v) {
-        if (texts[i])
-            JsonUtil::read(*texts[i], v);
-        else if (i == kAverageRank)
-            JsonUtil::read(averageRank, v);
-        else if (i == kFreeContent)
-            JsonUtil::read(freecontent, v);
-        else if (i == kOrderNum)
-            JsonUtil::read(ordernum, v);
-    });
+    enum Member : std::size_t {
+        kActors, kAverageRank, kBuildTime, kCategories, kClassification, kDespList, kDirectors,
+        kEpisodes, kFiles, kFreeContent, kImages, kLanguage, kOffShelfTime, kOnShelfTime,
+        kOrderNum, kOriginalName, kPlayRecord, kPublishDate, kPublisher, kSubtitle, kTags,
+        kTypes, kUpdateTime, kVideoCode, kVideoName, kMemberCount
+    };
+    static_assert(kMemberCount == sizeof kNames / sizeof kNames[0]);
+    const Json::Value* found[kMemberCount] = {};
+    JsonUtil::members(json, kNames, [&found](std::size_t i, const Json::Value& v) { found[i] = &v; });
+    const auto read = [&found](auto& out, Member m) {
+        if (found[m])
+            JsonUtil::read(out, *found[m]);
+        else
+            out = std::remove_reference_t<decltype(out)>();
+    };
+    const auto array = [&found](Member m) { return found[m] && found[m]->isArray() ? found[m] : nullptr; };
+
+    read(buildtime, kBuildTime);
+    read(classification, kClassification);
+    read(language, kLanguage);
+    read(offshelftime, kOffShelfTime);
+    read(onshelftime, kOnShelfTime);
+    read(originalname, kOriginalName);
+    read(playrecord, kPlayRecord);
+    read(publishdate, kPublishDate);
+    read(publisher, kPublisher);
+    read(subtitle, kSubtitle);
+    read(updatetime, kUpdateTime);
+    read(videocode, kVideoCode);
+    read(videoname, kVideoName);
+    read(ordernum, kOrderNum);
+    read(averageRank, kAverageRank);
+    read(freecontent, kFreeContent);
     if (ordernum == -1 && position != 0) ordernum = position;
     periodType = computePeriodType();
 
-    description.setData(json);
-    directors = VideoStaff::listFrom(json, "directors");
-    actors = VideoStaff::listFrom(json, "actors");
-    images = JsonUtil::list<Image>(json, "images");
+    description.setFromList(array(kDespList));
+    VideoStaff::fill(directors, array(kDirectors));
+    VideoStaff::fill(actors, array(kActors));
+    JsonUtil::fill(images, array(kImages));
 
     episodes.clear();
-    if (const Json::Value* list = JsonUtil::array(json, "episodes")) {
-        for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
-            if (!(*list)[i].isObject()) continue;
+    if (const Json::Value* list = array(kEpisodes)) {
+        int position = 0;
+        for (const Json::Value& e : *list) {
+            ++position;
+            if (!e.isObject()) continue;
             episodes.emplace_back();
-            episodes.back().setData(static_cast<int>(i) + 1, (*list)[i]);
+            episodes.back().setData(position, e);
         }
     }
 
-    tags = JsonUtil::list<VideoTag>(json, "tags");
-    files = JsonUtil::list<VideoFile>(json, "files");
-    categories = JsonUtil::list<VideoCategory>(json, "categories", JsonUtil::Elements::All);
-    type.setData(json);
+    JsonUtil::fill(tags, array(kTags));
+    JsonUtil::fill(files, array(kFiles));
+    JsonUtil::fill(categories, array(kCategories), JsonUtil::Elements::All);
+    type.setFromList(array(kTypes));
+}
+
+void VideoItem::refill(int position, const Json::Value& json) {
+    // Everything else is rewritten by setData.
+    dateDiff = 0;
+    setData(position, json);
 }
 
 namespace {

@@ -40,6 +40,9 @@ public:
     void setData(const Json::Value& json) { setData(0, json); }
     // A list position other than 0 stands in for an "ordernum" of -1.
     void setData(int position, const Json::Value& json);
+    // Becomes what setData makes of a new record (dateDiff 0 too), reusing the room its
+    // strings and lists already have: a long list is refilled without new allocations.
+    void refill(int position, const Json::Value& json);
 
     // `imagecode` of the first image of type "01", or "".
     std::string getPosterImgCode() const;

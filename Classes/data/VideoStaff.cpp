@@ -4,15 +4,22 @@
 
 std::vector<VideoStaff> VideoStaff::listFrom(const Json::Value& owner, const char* key) {
     std::vector<VideoStaff> out;
-    const Json::Value* names = JsonUtil::array(owner, key);
-    if (!names) return out;
-    for (Json::ArrayIndex i = 0; i < names->size(); ++i) {
-        const Json::Value& e = (*names)[i];
-        if (!e.isString()) continue;
-        VideoStaff staff;
-        staff.order = static_cast<int>(i) + 1;
-        staff.name = e.asString();
-        out.push_back(std::move(staff));
-    }
+    fill(out, JsonUtil::array(owner, key));
     return out;
+}
+
+void VideoStaff::fill(std::vector<VideoStaff>& out, const Json::Value* names) {
+    std::size_t n = 0;
+    if (names && names->isArray()) {
+        int position = 0;
+        for (const Json::Value& e : *names) {
+            ++position;
+            if (!e.isString()) continue;
+            if (n == out.size()) out.emplace_back();
+            VideoStaff& staff = out[n++];
+            staff.order = position;
+            JsonUtil::read(staff.name, e);
+        }
+    }
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(n), out.end());
 }

@@ -2,10 +2,11 @@
 
 #include "Classes/data/JsonUtil.h"
 
-void VideoType::setData(const Json::Value& owner) {
+void VideoType::setData(const Json::Value& owner) { setFromList(JsonUtil::array(owner, "types")); }
+
+void VideoType::setFromList(const Json::Value* types) {
     clear();
-    const Json::Value* types = JsonUtil::array(owner, "types");
-    if (!types) return;
+    if (!types || !types->isArray()) return;
     for (const Json::Value& e : *types) {
         if (!e.isObject()) continue;
         JsonUtil::parse(typecode, "typecode", e);

@@ -13,4 +13,6 @@ struct VideoType {
     void clear() { *this = VideoType(); }
     // Reads the first object of the array "types" of `owner`; empty when there is none.
     void setData(const Json::Value& owner);
+    // The same for the list already found (nothing unless `types` is an array).
+    void setFromList(const Json::Value* types);
 };

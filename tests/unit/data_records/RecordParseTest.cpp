@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Classes/data/ChannelItemClicked.h"
 #include "Classes/data/DataChannelList.h"
@@ -48,6 +49,37 @@ const char* kVideo = R"({
   "categories": [{"categorycode": "c01", "categoryname": "電影"}, "x"],
   "types": ["x", {"typecode": "drama", "typename": "劇情"}, {"typecode": "second"}]
 })";
+
+// Every member of a record as one text, so that whole records can be compared.
+std::string everything(const VideoEpisode& e) {
+    std::string out = e.episodecode + "|" + e.episodename + "|" + std::to_string(e.order) + "|" + e.intro + "|" +
+                      e.groupname + "|" + std::to_string(e.videocount) + "|" + e.category.categorycode + "|" +
+                      e.category.categoryname;
+    for (const Image& i : e.images) out += "|i:" + i.imagecode + "," + i.imagename + "," + i.imagetype;
+    for (const VideoTag& t : e.tags) out += "|t:" + t.tagcode + "," + t.tagname;
+    return out;
+}
+
+std::string everything(const VideoItem& v) {
+    std::string out = std::to_string(v.ordernum) + "|" + std::to_string(v.dateDiff) + "|" +
+                      std::to_string(v.periodType) + "|" + std::to_string(v.averageRank) + "|" +
+                      std::to_string(v.freecontent);
+    for (const std::string* text :
+         {&v.videocode, &v.videoname, &v.subtitle, &v.originalname, &v.language, &v.publishdate, &v.onshelftime,
+          &v.offshelftime, &v.buildtime, &v.updatetime, &v.playrecord, &v.publisher, &v.classification,
+          &v.description.shortIntro, &v.description.longIntro, &v.type.typecode, &v.type.typename_})
+        out += "|" + *text;
+    for (const VideoStaff& s : v.directors) out += "|d:" + std::to_string(s.order) + s.name;
+    for (const VideoStaff& s : v.actors) out += "|a:" + std::to_string(s.order) + s.name;
+    for (const Image& i : v.images) out += "|i:" + i.imagecode + "," + i.imagename + "," + i.imagetype;
+    for (const VideoEpisode& e : v.episodes) out += "|e:" + everything(e);
+    for (const VideoTag& t : v.tags) out += "|t:" + t.tagcode + "," + t.tagname;
+    for (const VideoFile& f : v.files)
+        out += "|f:" + f.filekey + "," + f.filename + "," + f.filetype + "," + std::to_string(f.filesize) + "," +
+               std::to_string(f.filelength) + "," + f.videocode;
+    for (const VideoCategory& c : v.categories) out += "|c:" + c.categorycode + "," + c.categoryname;
+    return out;
+}
 
 }  // namespace
 
@@ -478,4 +510,40 @@ TEST(RecordParse, MembersOfTheWrongTypeOrNameReadAsEmpty) {
         EXPECT_EQ(*text, "");
     EXPECT_TRUE(video.images.empty());
     EXPECT_TRUE(video.tags.empty());
+}
+
+TEST(RecordParse, ARefilledRecordIsWhatAFreshReadMakes) {
+    // Richer over sparser, sparser over richer, and lists that shrink and grow.
+    const char* kSparse = R"({"videocode": "v2", "directors": ["x"], "images": [{"imagecode": "only"}],
+                              "files": [{"filekey": "k"}], "categories": [5]})";
+    const char* kOther = R"({"videocode": "v3", "ordernum": 9, "actors": ["a", "b", "c", "d"],
+                             "images": [{}, {}, {}, {}, {}], "tags": [{"tagcode": "t"}, {"tagcode": "u"}],
+                             "episodes": [{"episodecode": "e"}]})";
+    const std::pair<const char*, const char*> videos[] = {
+        {kVideo, kSparse}, {kSparse, kVideo}, {kVideo, kOther}, {kOther, kVideo}, {kVideo, "{}"}, {"{}", kVideo}};
+    for (const auto& [first, second] : videos) {
+        SCOPED_TRACE(second);
+        VideoItem refilled;
+        refilled.setData(3, json(first));
+        refilled.dateDiff = 77;
+        refilled.refill(4, json(second));
+        VideoItem fresh;
+        fresh.setData(4, json(second));
+        EXPECT_EQ(everything(refilled), everything(fresh));
+    }
+
+    const char* kEpisode = R"({"episodecode": "ep1", "episodename": "名", "groupname": "g", "videocount": 12,
+                               "images": [{"imagecode": "p1"}, {"imagecode": "p2"}],
+                               "categories": [{"categorycode": "c"}], "despList": [{"title": "簡介", "desp": "d"}],
+                               "tags": [{"tagcode": "t"}]})";
+    const std::pair<const char*, int> episodes[] = {{R"({"episodecode": "ep2"})", 0}, {"{}", 5}, {kEpisode, 0}};
+    for (const auto& [second, position] : episodes) {
+        SCOPED_TRACE(second);
+        VideoEpisode refilled;
+        refilled.setData(7, json(kEpisode));
+        refilled.refill(position, json(second));
+        VideoEpisode fresh;
+        fresh.setData(position, json(second));
+        EXPECT_EQ(everything(refilled), everything(fresh));
+    }
 }
