@@ -1,10 +1,12 @@
 // One frame of a busy screen at 640 x 1136: a backdrop, bars, buttons, a panel of channel
 // icons and a scrolled grid of posters with caption bars and captions inside one
-// clipping list; 100 sprites, 50 labels and 10 scale-9 sprites. Compared with clearing and
-// copying one frame buffer of the same size, the least any frame costs.
+// clipping list; 100 sprites, 50 labels and 10 scale-9 sprites. The channel icons are drawn
+// at about a third of their size, as the carousel draws its balls. Compared with the
+// renderer's own frame of an empty scene of the same size, and with clearing and copying
+// one frame buffer.
 //
-// Prints `FIGURE render_busy_frame_ms` (median frame after warm-up) and `RATIO
-// render_busy_frame_vs_clear_copy`.
+// Prints `FIGURE render_busy_frame_ms` (median frame after warm-up), `RATIO
+// render_busy_frame_vs_empty_frame` and `RATIO render_busy_frame_vs_clear_copy`.
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +39,7 @@ namespace {
 constexpr int kWidth = 640, kHeight = 1136;
 constexpr int kWarmUpFrames = 10;
 
-std::vector<double> renderSamples, baselineSamples;
+std::vector<double> renderSamples, emptySamples, baselineSamples;
 unsigned layoutsDuringRun = 0;
 
 Texture2D* posterTexture(int seed) {
@@ -47,11 +49,12 @@ Texture2D* posterTexture(int seed) {
     });
 }
 
+// Drawn at 0.35: shrunk below half, where the good filter costs most.
 Texture2D* iconTexture(int seed) {
-    return makeTexture(48, 48, [seed](int x, int y) {
-        float d = std::hypot(x - 23.5f, y - 23.5f);
-        if (d > 23) return Color4B(0, 0, 0, 0);
-        return Color4B(std::uint8_t(200 - seed * 30), std::uint8_t(120 + seed * 20), 220, d > 20 ? 128 : 255);
+    return makeTexture(96, 96, [seed](int x, int y) {
+        float d = std::hypot(x - 47.5f, y - 47.5f);
+        if (d > 46) return Color4B(0, 0, 0, 0);
+        return Color4B(std::uint8_t(200 - seed * 30), std::uint8_t(120 + seed * 20), 220, d > 40 ? 128 : 255);
     });
 }
 
@@ -107,13 +110,14 @@ Scene* buildBusyScreen() {
     for (int i = 0; i < 85; ++i) {
         const int row = i / 17, col = i % 17;
         Sprite* icon = Sprite::createWithTexture(icons[i % 4]);
-        icon->setScale(0.7f);
+        icon->setScale(0.35f);
         icon->setPosition(24 + col * 37.f, 945 - row * 34.f);
         if (i % 5 == 0) icon->setOpacity(180);
         if (i % 7 == 0) icon->setColor(Color3B(255, 200, 200));
         if (i < 27) {
             Label* name = Label::create("台" + std::to_string(i + 1), "Arial", 16);
-            name->setPosition(24, 24);
+            name->setPosition(48, 48);
+            name->setScale(2.f);  // the icon's scale halves it back
             icon->addChild(name);
         }
         scene->addChild(icon, 1);
@@ -147,13 +151,13 @@ Scene* buildBusyScreen() {
 
 class Screen {
 public:
-    Screen() {
+    explicit Screen(bool busy = true) {
         Director::getInstance()->reset();
         GLView* view = GLView::getInstance();
         view->setFrameSize(kWidth, kHeight);
         view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::ExactFit);
         Director::getInstance()->setOpenGLView(view);
-        scene_ = buildBusyScreen();
+        scene_ = busy ? buildBusyScreen() : Scene::create();
         AutoreleasePool::getInstance().drain();
     }
     bool frame() { return renderer_.render(scene_.get(), *GLView::getInstance(), canvas_); }
@@ -187,6 +191,18 @@ void busyFrame(benchmark::State& state) {
     state.counters["relayouts"] = double(screen.layouts() - layouts);
 }
 
+void emptyFrame(benchmark::State& state) {
+    Screen screen(false);
+    for (int i = 0; i < kWarmUpFrames; ++i) screen.frame();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!screen.frame()) state.SkipWithError("render failed");
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(seconds(t0, t1));
+        emptySamples.push_back(seconds(t0, t1));
+    }
+}
+
 void clearAndCopy(benchmark::State& state) {
     std::vector<unsigned char> back(std::size_t(kWidth) * kHeight * 4), front(back.size());
     for (auto _ : state) {
@@ -211,15 +227,17 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("render_busy_frame", busyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("empty_frame", emptyFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("clear_copy_frame", clearAndCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double frame = median(renderSamples), baseline = median(baselineSamples);
+    const double frame = median(renderSamples), empty = median(emptySamples), baseline = median(baselineSamples);
     if (layoutsDuringRun != 0) std::printf("unchanged labels were laid out again %u times\n", layoutsDuringRun);
     std::printf("FIGURE render_busy_frame_ms %.2f ms\n", frame * 1e3);
+    if (empty > 0) std::printf("RATIO render_busy_frame_vs_empty_frame %.2f\n", frame / empty);
     if (baseline > 0) std::printf("RATIO render_busy_frame_vs_clear_copy %.2f\n", frame / baseline);
     return layoutsDuringRun == 0 ? 0 : 1;
 }
