@@ -174,19 +174,23 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+void timeFrames(benchmark::State& state, Screen& screen, std::vector<double>& samples) {
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (!screen.frame()) state.SkipWithError("render failed");
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(seconds(t0, t1));
+        samples.push_back(seconds(t0, t1));
+    }
+}
+
 void busyFrame(benchmark::State& state) {
     Screen screen;
     for (int i = 0; i < kWarmUpFrames; ++i) screen.frame();
     // To look at what is measured.
     if (const char* shot = std::getenv("VEXO_BENCH_RENDER_PNG")) screen.save(shot);
     const unsigned layouts = screen.layouts();
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!screen.frame()) state.SkipWithError("render failed");
-        auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(seconds(t0, t1));
-        renderSamples.push_back(seconds(t0, t1));
-    }
+    timeFrames(state, screen, renderSamples);
     layoutsDuringRun += screen.layouts() - layouts;
     state.counters["relayouts"] = double(screen.layouts() - layouts);
 }
@@ -194,13 +198,7 @@ void busyFrame(benchmark::State& state) {
 void emptyFrame(benchmark::State& state) {
     Screen screen(false);
     for (int i = 0; i < kWarmUpFrames; ++i) screen.frame();
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!screen.frame()) state.SkipWithError("render failed");
-        auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(seconds(t0, t1));
-        emptySamples.push_back(seconds(t0, t1));
-    }
+    timeFrames(state, screen, emptySamples);
 }
 
 void clearAndCopy(benchmark::State& state) {
