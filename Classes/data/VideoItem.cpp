@@ -60,12 +60,12 @@ void VideoItem::setData(int position, const Json::Value& json) {
 
     episodes.clear();
     if (const Json::Value* list = array(kEpisodes)) {
-        int position = 0;
+        int place = 0;  // 1-based, non-objects included
         for (const Json::Value& e : *list) {
-            ++position;
+            ++place;
             if (!e.isObject()) continue;
             episodes.emplace_back();
-            episodes.back().setData(position, e);
+            episodes.back().setData(place, e);
         }
     }
 
