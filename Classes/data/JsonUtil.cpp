@@ -4,12 +4,25 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 const Json::Value* JsonUtil::member(const Json::Value& json, const char* key) {
     if (!json.isObject()) return nullptr;
     return json.find(key, key + std::strlen(key));
 }
+
+namespace {
+
+// Starts reading a member's tree node: its value, and the line before it, where the
+// node's links to the next members lie.
+void prefetchNode(const Json::Value* value) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(value);
+    __builtin_prefetch(reinterpret_cast<const void*>(at));
+    __builtin_prefetch(reinterpret_cast<const void*>(at - 64));
+}
+
+}  // namespace
 
 void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
     struct Level {
@@ -48,6 +61,9 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
             if (const char* key = level.at.memberName(&keyEnd)) __builtin_prefetch(key);
             const Json::Value& value = *level.at;
             ++level.at;
+            // The next member's address is known now: start reading it while the
+            // other trees take their turn.
+            if (level.at != level.end) prefetchNode(&*level.at);
             const Json::ValueType type = value.type();
             if (type == Json::stringValue) {
                 const char* begin = nullptr;
@@ -56,6 +72,8 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
                 seen += static_cast<std::size_t>(end - begin);
             } else if (isContainer(type) && walk.depth < kMaxDepth) {
                 walk.levels[walk.depth++] = Level{value.begin(), value.end()};
+                Level& inner = walk.levels[walk.depth - 1];
+                if (inner.at != inner.end) prefetchNode(&*inner.at);
             }
         }
     }
