@@ -1,10 +1,4 @@
 # The fault matrix's worst row as a figure: the app in vexo-sim against vexo-demo-service.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 vexo_bench(bench_faults
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/faults/FaultBench.cpp
           ${CMAKE_SOURCE_DIR}/tests/integration/faults/FaultRun.cpp

@@ -1,10 +1,4 @@
 # The service calls against a loopback stand-in (cpp-httplib, built with TLS, so OpenSSL).
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 
 vexo_test(test_net_calls
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_calls/ZADUDAVCallsTest.cpp

@@ -1,11 +1,5 @@
 # The test server is cpp-httplib, built with TLS support; its TLS test certificate is made
 # with OpenSSL at run time.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 
 vexo_test(test_net_http
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_http/FHttpClientTest.cpp

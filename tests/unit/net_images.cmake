@@ -1,10 +1,4 @@
 # The resizer stand-in is cpp-httplib, built with TLS support, so it links OpenSSL.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 
 # The codecs' own encoders make the JPEG, TIFF and WebP answers.
 vexo_test(test_net_images

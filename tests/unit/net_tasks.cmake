@@ -1,10 +1,4 @@
 # The test server is cpp-httplib, built with TLS support, so it links OpenSSL.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 
 vexo_test(test_net_tasks
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_tasks/ApiBaseTaskHelperTest.cpp

@@ -1,7 +1,4 @@
 # The push tests run a push server of their own on 127.0.0.1 (cpp-httplib).
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
 
 vexo_test(test_platform_fronts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform_fronts/PlayParameterRecordTest.cpp

@@ -4,12 +4,6 @@
 #
 # adds the suite with the fixture, cpp-httplib (built with TLS, so OpenSSL) and the
 # modules a screen exercises; MODULES adds more.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
-if(NOT TARGET PkgConfig::OPENSSL)
-  pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
-endif()
 
 set(VEXO_SCREEN_TEST_MODULES vexo_app vexo_screens vexo_toolkit vexo_data vexo_netlayer vexo_platform stage_net
     stage_render ${STAGE_CORE})
