@@ -80,28 +80,38 @@ public:
         const long long held = results_ ? static_cast<long long>(results_->size()) : 0;
         count_ =
             static_cast<int>(std::max(0LL, std::min<long long>(rows_, std::max<long long>(held, kMaxPhantomRows))));
-        // One walk over the array: finding each element by its index searches the page.
         if (results_) {
-            entries_.reserve(results_->size());
-            for (const Json::Value& e : *results_) entries_.push_back(&e);
+            walk_ = results_->begin();
+            end_ = results_->end();
         }
     }
 
     // "rows" of 0 (or less) means nothing to keep; such an answer is not cached.
     bool empty() const { return rows_ <= 0; }
     int count() const { return count_; }
-    // Entries are preloaded a few at a time as they are asked for: a long page's records
-    // lie scattered over the heap, and reading several at once overlaps their cache misses.
+    // Entries are asked for in order, and preloaded a group at a time: a long page's
+    // records lie scattered over the heap, and reading several at once overlaps their
+    // cache misses. The next group is gathered one entry per entry asked for, so that
+    // walking the array overlaps the filing of the group before. An entry asked for out
+    // of order is looked up by its index.
     const Json::Value& entry(int k) const {
-        if (k < 0 || static_cast<std::size_t>(k) >= entries_.size()) return none();
+        if (k < 0 || !results_) return none();
         const std::size_t at = static_cast<std::size_t>(k);
-        if (at < preloadedFrom_ || at >= preloadedTo_) {
-            const std::size_t n = std::min(kPreload, entries_.size() - at);
-            JsonUtil::preload(&entries_[at], n);
-            preloadedFrom_ = at;
-            preloadedTo_ = at + n;
+        if (at < groupFrom_ || at >= groupFrom_ + group_.size) {
+            if (at != groupFrom_ + group_.size) {
+                const Json::Value* e = JsonUtil::element(*results_, static_cast<Json::ArrayIndex>(k));
+                return e ? *e : none();
+            }
+            while (gather()) {
+            }
+            groupFrom_ = at;
+            group_ = next_;
+            next_.size = 0;
+            JsonUtil::preload(group_.entries, group_.size);
+            if (group_.size == 0) return none();
         }
-        return *entries_[at];
+        gather();
+        return *group_.entries[at - groupFrom_];
     }
     // The list position of entry k; an absurd "start" is pinned rather than overflowing.
     int position(int k) const {
@@ -111,13 +121,27 @@ public:
 
 private:
     static constexpr std::size_t kPreload = 8;
+    struct Group {
+        const Json::Value* entries[kPreload] = {};
+        std::size_t size = 0;
+    };
+    // Adds the array's next entry to the next group; false when there is none to add.
+    bool gather() const {
+        if (next_.size == kPreload || walk_ == end_) return false;
+        next_.entries[next_.size++] = &*walk_;
+        ++walk_;
+        return true;
+    }
+
     int start_;
     int rows_;
     const Json::Value* results_;
-    std::vector<const Json::Value*> entries_;
-    mutable std::size_t preloadedFrom_ = 0;
-    mutable std::size_t preloadedTo_ = 0;
     int count_ = 0;
+    mutable Json::Value::const_iterator walk_;
+    mutable Json::Value::const_iterator end_;
+    mutable Group group_;
+    mutable Group next_;
+    mutable std::size_t groupFrom_ = 0;
 };
 
 // Status check, then "rows": 10 for an empty page.

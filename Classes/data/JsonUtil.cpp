@@ -25,9 +25,19 @@ void prefetchNode(const Json::Value* value) {
 }  // namespace
 
 void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
+    // A level counts down its members rather than comparing with its end: the fewer
+    // instructions each step takes, the more trees' reads the processor keeps in flight.
+    // An array's size is one past its last index, which a built array may leave holes
+    // below, so an array still checks for its end.
     struct Level {
         Json::Value::const_iterator at;
         Json::Value::const_iterator end;
+        Json::ArrayIndex left = 0;
+        bool array = false;
+    };
+    const auto levelOf = [](const Json::Value& v, Json::ValueType type) {
+        const bool array = type == Json::arrayValue;
+        return Level{v.begin(), array ? v.end() : Json::Value::const_iterator(), v.size(), array};
     };
     // Deeper members are rare in service answers; they are simply read cold later.
     constexpr std::size_t kMaxDepth = 6;
@@ -42,7 +52,7 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
     std::size_t live = 0;
     for (std::size_t w = 0; w < n; ++w) {
         if (!trees[w] || !isContainer(trees[w]->type())) continue;
-        walks[w].levels[0] = Level{trees[w]->begin(), trees[w]->end()};
+        walks[w].levels[0] = levelOf(*trees[w], trees[w]->type());
         walks[w].depth = 1;
         ++live;
     }
@@ -53,17 +63,24 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
             Walk& walk = walks[w];
             if (walk.depth == 0) continue;
             Level& level = walk.levels[walk.depth - 1];
-            if (level.at == level.end) {
+            if (level.left == 0) {
                 if (--walk.depth == 0) --live;
                 continue;
             }
-            const char* keyEnd = nullptr;
-            if (const char* key = level.at.memberName(&keyEnd)) __builtin_prefetch(key);
+            if (!level.array) {
+                const char* keyEnd = nullptr;
+                if (const char* key = level.at.memberName(&keyEnd)) __builtin_prefetch(key);
+            }
             const Json::Value& value = *level.at;
-            ++level.at;
-            // The next member's address is known now: start reading it while the
-            // other trees take their turn.
-            if (level.at != level.end) prefetchNode(&*level.at);
+            // The next member's address is known once stepped to: start reading it while
+            // the other trees take their turn.
+            if (--level.left > 0) {
+                ++level.at;
+                if (level.array && level.at == level.end)
+                    level.left = 0;
+                else
+                    prefetchNode(&*level.at);
+            }
             const Json::ValueType type = value.type();
             if (type == Json::stringValue) {
                 const char* begin = nullptr;
@@ -71,9 +88,9 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
                 value.getString(&begin, &end);
                 seen += static_cast<std::size_t>(end - begin);
             } else if (isContainer(type) && walk.depth < kMaxDepth) {
-                walk.levels[walk.depth++] = Level{value.begin(), value.end()};
-                Level& inner = walk.levels[walk.depth - 1];
-                if (inner.at != inner.end) prefetchNode(&*inner.at);
+                Level& inner = walk.levels[walk.depth++];
+                inner = levelOf(value, type);
+                if (inner.left > 0) prefetchNode(&*inner.at);
             }
         }
     }

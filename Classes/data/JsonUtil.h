@@ -38,19 +38,29 @@ public:
     static void members(const Json::Value& json, const std::string_view (&names)[N], Each each) {
         if (!json.isObject()) return;
         std::size_t at = 0;
-        for (auto it = json.begin(), end = json.end(); it != end && at < N; ++it) {
+        // An object's size is its member count: counting down spares an end test per member.
+        auto it = json.begin();
+        for (Json::ArrayIndex left = json.size(); left > 0 && at < N; --left, ++it) {
             const char* keyEnd = nullptr;
             const char* keyBegin = it.memberName(&keyEnd);
             const std::string_view key(keyBegin, static_cast<std::size_t>(keyEnd - keyBegin));
-            while (at < N && names[at] < key) ++at;
-            if (at < N && names[at] == key) each(at, *it);
+            int order = 1;
+            while (at < N && (order = compareNames(names[at], key)) < 0) ++at;
+            if (order == 0) each(at, *it);
         }
+    }
+    // Byte order of two names, compared in line: member names are a few bytes long.
+    static constexpr int compareNames(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
     // True when `names` is in the order `members` needs.
     template <std::size_t N>
     static constexpr bool ascending(const std::string_view (&names)[N]) {
         for (std::size_t i = 1; i < N; ++i)
-            if (!(names[i - 1] < names[i])) return false;
+            if (compareNames(names[i - 1], names[i]) >= 0) return false;
         return true;
     }
 

@@ -53,6 +53,16 @@ void sortedInsertAll(std::vector<Item>& items, std::vector<Item> incoming, KeyOf
         std::size_t from;
     };
     const std::size_t held = items.size();
+    // The usual case, a first page in order, needs no working list.
+    if (held == 0) {
+        bool ascending = true;
+        for (std::size_t i = 1; ascending && i < incoming.size(); ++i)
+            ascending = keyOf(incoming[i - 1]) < keyOf(incoming[i]);
+        if (ascending) {
+            items = std::move(incoming);
+            return;
+        }
+    }
     std::vector<Slot> slots;
     slots.reserve(held + incoming.size());
     for (std::size_t i = 0; i < held; ++i) slots.push_back(Slot{keyOf(items[i]), i});

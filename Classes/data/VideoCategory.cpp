@@ -3,8 +3,9 @@
 #include "Classes/data/JsonUtil.h"
 
 void VideoCategory::setData(const Json::Value& json) {
-    clear();
-    if (!json.isObject()) return;
-    JsonUtil::parse(categorycode, "categorycode", json);
-    JsonUtil::parse(categoryname, "categoryname", json);
+    static constexpr std::string_view kNames[] = {"categorycode", "categoryname"};
+    static_assert(JsonUtil::ascending(kNames));
+    std::string* const fields[] = {&categorycode, &categoryname};
+    for (std::string* field : fields) field->clear();
+    JsonUtil::members(json, kNames, [&](std::size_t i, const Json::Value& v) { JsonUtil::read(*fields[i], v); });
 }

@@ -29,10 +29,16 @@ void VideoEpisode::setData(int position, const Json::Value& json) {
 
     intro.clear();
     if (const Json::Value* list = array(1)) {
+        static constexpr std::string_view kIntroNames[] = {"desp", "title"};
+        static_assert(JsonUtil::ascending(kIntroNames));
         for (const Json::Value& e : *list) {
-            const Json::Value* title = JsonUtil::member(e, "title");
-            if (title && JsonUtil::view(*title) == "簡介")
-                JsonUtil::parse(intro, "desp", e);
+            const Json::Value* texts[2] = {};
+            JsonUtil::members(e, kIntroNames, [&texts](std::size_t i, const Json::Value& v) { texts[i] = &v; });
+            if (!texts[1] || JsonUtil::view(*texts[1]) != "簡介") continue;
+            if (texts[0])
+                JsonUtil::read(intro, *texts[0]);
+            else
+                intro.clear();
         }
     }
 

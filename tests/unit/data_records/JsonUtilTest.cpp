@@ -130,14 +130,16 @@ TEST(JsonUtil, ListsSkipOrKeepNonObjectElements) {
 }
 
 TEST(JsonUtil, OneWalkFindsExactlyTheNamedMembers) {
-    // Names that sort next to, inside or around the wanted ones must not be taken for them.
-    static constexpr std::string_view kNames[] = {"B", "ab", "abd", "zz"};
+    // Names that sort next to, inside or around the wanted ones must not be taken for them;
+    // bytes above 0x7f sort after ASCII.
+    static constexpr std::string_view kNames[] = {"B", "ab", "abd", "zz", "簡"};
     static_assert(JsonUtil::ascending(kNames));
-    const Json::Value object =
-        json(R"({"": 0, "A": 1, "B": 2, "a": 3, "ab": 4, "abc": 5, "abd": 6, "abde": 7, "b": 8, "z": 9, "zzz": 10})");
+    const Json::Value object = json(
+        R"({"": 0, "A": 1, "B": 2, "a": 3, "ab": 4, "abc": 5, "abd": 6, "abde": 7, "b": 8, "z": 9, "zzz": 10,)"
+        R"( "~": 11, "簡": 12, "簡介": 13})");
     std::vector<std::pair<std::size_t, int>> seen;
     JsonUtil::members(object, kNames, [&](std::size_t i, const Json::Value& v) { seen.emplace_back(i, v.asInt()); });
-    const std::vector<std::pair<std::size_t, int>> expected = {{0, 2}, {1, 4}, {2, 6}};
+    const std::vector<std::pair<std::size_t, int>> expected = {{0, 2}, {1, 4}, {2, 6}, {4, 12}};
     EXPECT_EQ(seen, expected);
 
     for (const char* notObject : {"[1, 2]", "\"B\"", "null", "{}"}) {
@@ -166,6 +168,18 @@ TEST(JsonUtil, ReadingAFoundValueMatchesReadingTheMember) {
     }
 }
 
+namespace {
+
+// An array built by index: its size counts elements that are not there.
+Json::Value holedArray() {
+    Json::Value tree(Json::objectValue);
+    tree["holes"][5] = "last";
+    tree["holes"][2]["inner"][3] = 1;
+    return tree;
+}
+
+}  // namespace
+
 TEST(JsonUtil, PreloadingLeavesTreesOfAnyShapeAsTheyWere) {
     // Deeper than the preload goes, empty containers, scalars and a string holding a NUL.
     std::vector<Json::Value> trees = {
@@ -176,6 +190,7 @@ TEST(JsonUtil, PreloadingLeavesTreesOfAnyShapeAsTheyWere) {
         json("42"),
         json("null"),
         Json::Value(std::string("nul\0inside", 10)),
+        holedArray(),
     };
     while (trees.size() < JsonUtil::kMaxPreloadTrees + 4) trees.push_back(trees[trees.size() % 3]);
     const std::vector<Json::Value> before = trees;
