@@ -56,8 +56,6 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
         walks[w].depth = 1;
         ++live;
     }
-    // What was read is summed into `seen` so that the reads are not optimised away.
-    std::size_t seen = 0;
     while (live > 0) {
         for (std::size_t w = 0; w < n; ++w) {
             Walk& walk = walks[w];
@@ -83,10 +81,8 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
             }
             const Json::ValueType type = value.type();
             if (type == Json::stringValue) {
-                const char* begin = nullptr;
-                const char* end = nullptr;
-                value.getString(&begin, &end);
-                seen += static_cast<std::size_t>(end - begin);
+                // Its address, unlike its length, is known without reading the text.
+                __builtin_prefetch(value.asCString());
             } else if (isContainer(type) && walk.depth < kMaxDepth) {
                 Level& inner = walk.levels[walk.depth++];
                 inner = levelOf(value, type);
@@ -94,8 +90,6 @@ void JsonUtil::preload(const Json::Value* const* trees, std::size_t n) {
             }
         }
     }
-    volatile std::size_t sink = seen;
-    (void)sink;
 }
 
 const Json::Value* JsonUtil::element(const Json::Value& array, Json::ArrayIndex index) {
