@@ -5,9 +5,7 @@
 void Image::setData(const Json::Value& json) {
     static constexpr std::string_view kNames[] = {"imagecode", "imagename", "imagetype"};
     static_assert(JsonUtil::ascending(kNames));
-    std::string* const fields[] = {&imagecode, &imagename, &imagetype};
-    for (std::string* field : fields) field->clear();
-    JsonUtil::members(json, kNames, [&](std::size_t i, const Json::Value& v) { JsonUtil::read(*fields[i], v); });
+    JsonUtil::texts(json, kNames, {&imagecode, &imagename, &imagetype});
 }
 
 std::string Image::codeOfType(const std::vector<Image>& images, const std::string& type) {

@@ -49,6 +49,13 @@ public:
             if (order == 0) each(at, *it);
         }
     }
+    // The text members `names[i]` of `json` read into `*fields[i]`, each "" when missing or
+    // not a string.
+    template <std::size_t N>
+    static void texts(const Json::Value& json, const std::string_view (&names)[N], std::string* const (&fields)[N]) {
+        for (std::string* field : fields) field->clear();
+        members(json, names, [&fields](std::size_t i, const Json::Value& v) { read(*fields[i], v); });
+    }
     // Byte order of two names, compared in line: member names are a few bytes long.
     static constexpr int compareNames(std::string_view a, std::string_view b) {
         const std::size_t n = a.size() < b.size() ? a.size() : b.size();
