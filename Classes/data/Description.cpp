@@ -13,8 +13,8 @@ void Description::setFromList(const Json::Value* list) {
     static constexpr std::string_view kNames[] = {"desp", "title"};
     static_assert(JsonUtil::ascending(kNames));
     for (const Json::Value& e : *list) {
-        const Json::Value* found[2] = {};
-        JsonUtil::members(e, kNames, [&found](std::size_t i, const Json::Value& v) { found[i] = &v; });
+        const Json::Value* found[2];
+        JsonUtil::find(e, kNames, found);
         const Json::Value* desp = found[0];
         const Json::Value* title = found[1];
         if (!title || !desp || !title->isString() || !desp->isString()) continue;

@@ -49,6 +49,12 @@ public:
             if (order == 0) each(at, *it);
         }
     }
+    // The members `names[i]` of `json` as `found[i]`, null for each one missing.
+    template <std::size_t N>
+    static void find(const Json::Value& json, const std::string_view (&names)[N], const Json::Value* (&found)[N]) {
+        for (const Json::Value*& f : found) f = nullptr;
+        members(json, names, [&found](std::size_t i, const Json::Value& v) { found[i] = &v; });
+    }
     // The text members `names[i]` of `json` read into `*fields[i]`, each "" when missing or
     // not a string.
     template <std::size_t N>

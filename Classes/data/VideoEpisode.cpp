@@ -8,8 +8,8 @@ void VideoEpisode::setData(int position, const Json::Value& json) {
     static constexpr std::string_view kNames[] = {"categories", "despList", "episodecode", "episodename",
                                                   "groupname",  "images",   "tags",        "videocount"};
     static_assert(JsonUtil::ascending(kNames));
-    const Json::Value* found[std::size(kNames)] = {};
-    JsonUtil::members(json, kNames, [&](std::size_t i, const Json::Value& v) { found[i] = &v; });
+    const Json::Value* found[std::size(kNames)];
+    JsonUtil::find(json, kNames, found);
     const auto text = [&found](std::string& out, std::size_t i) {
         if (found[i])
             JsonUtil::read(out, *found[i]);
@@ -32,11 +32,11 @@ void VideoEpisode::setData(int position, const Json::Value& json) {
         static constexpr std::string_view kIntroNames[] = {"desp", "title"};
         static_assert(JsonUtil::ascending(kIntroNames));
         for (const Json::Value& e : *list) {
-            const Json::Value* texts[2] = {};
-            JsonUtil::members(e, kIntroNames, [&texts](std::size_t i, const Json::Value& v) { texts[i] = &v; });
-            if (!texts[1] || JsonUtil::view(*texts[1]) != "簡介") continue;
-            if (texts[0])
-                JsonUtil::read(intro, *texts[0]);
+            const Json::Value* titled[2];
+            JsonUtil::find(e, kIntroNames, titled);
+            if (!titled[1] || JsonUtil::view(*titled[1]) != "簡介") continue;
+            if (titled[0])
+                JsonUtil::read(intro, *titled[0]);
             else
                 intro.clear();
         }

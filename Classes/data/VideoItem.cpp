@@ -24,8 +24,8 @@ void VideoItem::setData(int position, const Json::Value& json) {
         kTypes, kUpdateTime, kVideoCode, kVideoName, kMemberCount
     };
     static_assert(kMemberCount == sizeof kNames / sizeof kNames[0]);
-    const Json::Value* found[kMemberCount] = {};
-    JsonUtil::members(json, kNames, [&found](std::size_t i, const Json::Value& v) { found[i] = &v; });
+    const Json::Value* found[kMemberCount];
+    JsonUtil::find(json, kNames, found);
     const auto read = [&found](auto& out, Member m) {
         if (found[m])
             JsonUtil::read(out, *found[m]);
