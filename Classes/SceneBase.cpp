@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Classes/screens/MainFrame.h"
+#include "Classes/MainFrame.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/net/FClock.h"
 #include "Classes/net/FUtils.h"

@@ -1,7 +1,7 @@
 #include "Classes/VexoApp.h"
 
 #include "Classes/AppEntry.h"
-#include "Classes/screens/SceneOpen.h"
+#include "Classes/screens/open/SceneOpen.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/CCResourceLoader.h"
 #include "Classes/platform/PushNotification.h"

@@ -14,7 +14,7 @@ vexo_module(vexo_netlayer   Classes/net      PkgConfig::CURL PkgConfig::JSONCPP)
 vexo_module(vexo_data       Classes/data     PkgConfig::JSONCPP PkgConfig::SODIUM)
 vexo_module(vexo_platform   Classes/platform PkgConfig::JSONCPP)
 vexo_module(vexo_app        Classes          PkgConfig::JSONCPP)
-vexo_module(vexo_screens    Classes/screens  PkgConfig::JSONCPP)
+vexo_module(vexo_screens    Classes/screens/** PkgConfig::JSONCPP)
 target_include_directories(vexo_platform SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
 
 # Engine modules that every engine-level test links.

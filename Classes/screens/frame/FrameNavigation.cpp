@@ -1,7 +1,7 @@
-#include "Classes/screens/FrameNavigation.h"
+#include "Classes/screens/frame/FrameNavigation.h"
 
 #include "Classes/SceneBase.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"

@@ -1,4 +1,4 @@
-#include "Classes/screens/PopUpBox.h"
+#include "Classes/screens/frame/PopUpBox.h"
 
 #include "Classes/SceneBase.h"
 #include "engine/director/Director.h"

@@ -1,4 +1,4 @@
-#include "Classes/screens/PushAction.h"
+#include "Classes/screens/frame/PushAction.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <array>
 #include <string>
 
-#include "Classes/screens/MainFrame.h"
+#include "Classes/MainFrame.h"
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
 #include "engine/base/WeakRef.h"

@@ -1,4 +1,4 @@
-#include "Classes/screens/LiveImage.h"
+#include "Classes/screens/live/LiveImage.h"
 
 LiveImage::LogoMap LiveImage::creasteMap() {
     return {

@@ -1,11 +1,11 @@
-#include "Classes/screens/VexoNewLiveScene.h"
+#include "Classes/screens/live/VexoNewLiveScene.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/screens/LiveImage.h"
-#include "Classes/screens/PlayFailureBox.h"
-#include "Classes/screens/MainFrame.h"
+#include "Classes/screens/live/LiveImage.h"
+#include "Classes/screens/shared/PlayFailureBox.h"
+#include "Classes/MainFrame.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/EpgShow.h"
 #include "Classes/data/SettingsKeys.h"

@@ -1,8 +1,8 @@
-#include "Classes/screens/SceneOpen.h"
+#include "Classes/screens/open/SceneOpen.h"
 
 #include <cstdio>
 
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "Classes/data/CredentialStore.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/SettingsKeys.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
-#include "Classes/screens/StartupRetry.h"
+#include "Classes/screens/open/StartupRetry.h"
 #include "engine/base/WeakRef.h"
 
 namespace stage {

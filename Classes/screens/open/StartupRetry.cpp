@@ -1,4 +1,4 @@
-#include "Classes/screens/StartupRetry.h"
+#include "Classes/screens/open/StartupRetry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Classes/screens/ScenePersonalRecord.h"
+#include "Classes/screens/personal/ScenePersonalRecord.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "Classes/net/ZADUDAVUserFavorite.h"
 #include "Classes/net/ZADUDAVUserPlayRecord.h"
 #include "Classes/platform/AlertMgr.h"
-#include "Classes/screens/MainFrame.h"
-#include "Classes/screens/TileButton.h"
+#include "Classes/MainFrame.h"
+#include "Classes/screens/shared/TileButton.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/NodeCreate.h"

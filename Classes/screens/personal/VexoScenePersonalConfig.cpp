@@ -1,4 +1,4 @@
-#include "Classes/screens/VexoScenePersonalConfig.h"
+#include "Classes/screens/personal/VexoScenePersonalConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "Classes/platform/FDeviceInfo.h"
 #include "Classes/platform/FansPage.h"
 #include "Classes/platform/PushNotification.h"
-#include "Classes/screens/MainFrame.h"
+#include "Classes/MainFrame.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/EditBox.h"
 #include "engine/nodes/Label.h"

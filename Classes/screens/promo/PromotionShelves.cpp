@@ -1,10 +1,10 @@
-#include "Classes/screens/PromotionShelves.h"
+#include "Classes/screens/promo/PromotionShelves.h"
 
 #include "Classes/SceneBase.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/net/ZADUDAVShelf.h"
-#include "Classes/screens/MainFrame.h"
+#include "Classes/MainFrame.h"
 #include "engine/nodes/Scene.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Classes/net/ApiResultCallback.h"
 #include "Classes/net/ApiState.h"
-#include "Classes/screens/ListRetry.h"
+#include "Classes/screens/shared/ListRetry.h"
 
 class SceneBase;
 

@@ -13,7 +13,7 @@
 
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
-#include "Classes/screens/PromotionShelves.h"
+#include "Classes/screens/promo/PromotionShelves.h"
 #include "engine/base/WeakRef.h"
 #include "engine/nodes/TableViewDataSource.h"
 #include "engine/nodes/TableViewDelegate.h"

@@ -1,4 +1,4 @@
-#include "Classes/screens/ScenePromoSub.h"
+#include "Classes/screens/promo/ScenePromoSub.h"
 
 #include <algorithm>
 
@@ -8,10 +8,10 @@
 #include "Classes/net/CallbackValue.h"
 #include "Classes/net/ZADUDAVShelf.h"
 #include "Classes/net/ZADUDAVVideo.h"
-#include "Classes/screens/FrameNavigation.h"
-#include "Classes/screens/MainFrame.h"
-#include "Classes/screens/TileButton.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/frame/FrameNavigation.h"
+#include "Classes/MainFrame.h"
+#include "Classes/screens/shared/TileButton.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/ControlButton.h"

@@ -1,4 +1,4 @@
-#include "Classes/screens/CataloguePlayFlow.h"
+#include "Classes/screens/shared/CataloguePlayFlow.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "Classes/platform/AlertMgr.h"
 #include "Classes/platform/FDeviceInfo.h"
 #include "Classes/platform/Player.h"
-#include "Classes/screens/MainFrame.h"
-#include "Classes/screens/PlayFailureBox.h"
+#include "Classes/MainFrame.h"
+#include "Classes/screens/shared/PlayFailureBox.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 

@@ -38,7 +38,7 @@
 
 #include "Classes/net/ApiState.h"
 #include "Classes/platform/PlayParameterRecord.h"
-#include "Classes/screens/PlayFailureBox.h"
+#include "Classes/screens/shared/PlayFailureBox.h"
 #include "engine/base/Ref.h"
 #include "engine/base/WeakRef.h"
 

@@ -1,7 +1,7 @@
-#include "Classes/screens/ListRetry.h"
+#include "Classes/screens/shared/ListRetry.h"
 
 #include "Classes/SceneBase.h"
-#include "Classes/screens/MainFrame.h"
+#include "Classes/MainFrame.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 

@@ -1,7 +1,7 @@
-#include "Classes/screens/PlayFailureBox.h"
+#include "Classes/screens/shared/PlayFailureBox.h"
 
-#include "Classes/screens/PopUpBox.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/frame/PopUpBox.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/director/Director.h"
 
 PopUpBox* PlayFailureBox::show(stage::Node* frame) {

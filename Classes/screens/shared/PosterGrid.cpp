@@ -1,4 +1,4 @@
-#include "Classes/screens/PosterGrid.h"
+#include "Classes/screens/shared/PosterGrid.h"
 
 #include "Classes/SceneBase.h"
 #include "Classes/data/VideoItem.h"

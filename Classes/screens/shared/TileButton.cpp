@@ -1,7 +1,7 @@
-#include "Classes/screens/TileButton.h"
+#include "Classes/screens/shared/TileButton.h"
 
 #include "Classes/SceneBase.h"
-#include "Classes/screens/PosterGrid.h"
+#include "Classes/screens/shared/PosterGrid.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TableViewCell.h"

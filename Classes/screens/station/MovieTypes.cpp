@@ -1,4 +1,4 @@
-#include "Classes/screens/MovieTypes.h"
+#include "Classes/screens/station/MovieTypes.h"
 
 #include "Classes/data/JsonUtil.h"
 

@@ -14,8 +14,8 @@
 
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
-#include "Classes/screens/ListRetry.h"
-#include "Classes/screens/PosterGrid.h"
+#include "Classes/screens/shared/ListRetry.h"
+#include "Classes/screens/shared/PosterGrid.h"
 #include "engine/base/WeakRef.h"
 #include "engine/nodes/TableView.h"
 #include "engine/nodes/TableViewDataSource.h"

@@ -1,4 +1,4 @@
-#include "Classes/screens/SceneStationSub.h"
+#include "Classes/screens/station/SceneStationSub.h"
 
 #include <algorithm>
 
@@ -10,12 +10,12 @@
 #include "Classes/platform/HostBridge.h"
 #include "Classes/platform/HostMethods.h"
 #include "Classes/platform/Player.h"
-#include "Classes/screens/FrameNavigation.h"
-#include "Classes/screens/MainFrame.h"
-#include "Classes/screens/PopUpBox.h"
-#include "Classes/screens/PosterGrid.h"
-#include "Classes/screens/StationRequests.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/frame/FrameNavigation.h"
+#include "Classes/MainFrame.h"
+#include "Classes/screens/frame/PopUpBox.h"
+#include "Classes/screens/shared/PosterGrid.h"
+#include "Classes/screens/station/StationRequests.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/ControlButton.h"

@@ -22,8 +22,8 @@
 
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
-#include "Classes/screens/CataloguePlayFlow.h"
-#include "Classes/screens/ListRetry.h"
+#include "Classes/screens/shared/CataloguePlayFlow.h"
+#include "Classes/screens/shared/ListRetry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"
 #include "engine/nodes/TableView.h"

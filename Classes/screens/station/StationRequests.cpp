@@ -1,4 +1,4 @@
-#include "Classes/screens/StationRequests.h"
+#include "Classes/screens/station/StationRequests.h"
 
 #include "Classes/data/DataManager.h"
 #include "Classes/net/ZADUDAVEpisode.h"

@@ -12,7 +12,7 @@
 #include "Classes/net/ServiceSettings.h"
 #include "Classes/platform/PushNotification.h"
 #include "Classes/platform/ServiceResponse.h"
-#include "Classes/screens/PushAction.h"
+#include "Classes/screens/frame/PushAction.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/UserDefault.h"
 #include "engine/net/HttpRequest.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/AppEntry.h"
-#include "Classes/screens/SceneOpen.h"
+#include "Classes/screens/open/SceneOpen.h"
 #include "Classes/VexoApp.h"
 #include "Classes/data/DataBaseManager.h"
 #include "engine/base/NotificationCenter.h"

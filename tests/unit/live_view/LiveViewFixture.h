@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
-#include "Classes/screens/MainFrame.h"
-#include "Classes/screens/VexoNewLiveScene.h"
+#include "Classes/MainFrame.h"
+#include "Classes/screens/live/VexoNewLiveScene.h"
 #include "unit/screens/ScreenTest.h"
 
 namespace livetest {

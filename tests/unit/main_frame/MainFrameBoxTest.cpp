@@ -2,7 +2,7 @@
 // instruction overlays, the promotion's information box, and the personal edit mode with
 // its delete box.
 
-#include "Classes/screens/PopUpBox.h"
+#include "Classes/screens/frame/PopUpBox.h"
 #include "Classes/toolkit/CCLayerLoading.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ColorLayer.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/screens/PersonalRecordView.h"
+#include "Classes/screens/personal/PersonalRecordView.h"
 #include "Classes/SceneBase.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "unit/screens/ScreenTest.h"
 
 namespace mainframe {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "Classes/screens/PopUpBox.h"
-#include "Classes/screens/VexoNewLiveScene.h"
+#include "Classes/screens/frame/PopUpBox.h"
+#include "Classes/screens/live/VexoNewLiveScene.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ControlButton.h"

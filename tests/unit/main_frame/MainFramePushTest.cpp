@@ -1,7 +1,7 @@
 // The first view: the push action that picks it, the video request of a "vod, " push, and
 // the mend that gives every other push text the default first view.
 
-#include "Classes/screens/PushAction.h"
+#include "Classes/screens/frame/PushAction.h"
 #include "Classes/data/SettingsKeys.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "engine/nodes/ControlButton.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Classes/screens/PosterGrid.h"
-#include "Classes/screens/ScenePersonalRecord.h"
-#include "Classes/screens/ScenePromo.h"
-#include "Classes/screens/TileButton.h"
-#include "Classes/screens/VexoSceneMain.h"
-#include "Classes/screens/VexoScenePersonalConfig.h"
+#include "Classes/screens/shared/PosterGrid.h"
+#include "Classes/screens/personal/ScenePersonalRecord.h"
+#include "Classes/screens/promo/ScenePromo.h"
+#include "Classes/screens/shared/TileButton.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
+#include "Classes/screens/personal/VexoScenePersonalConfig.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Classes/screens/StartupRetry.h"
+#include "Classes/screens/open/StartupRetry.h"
 
 namespace {
 

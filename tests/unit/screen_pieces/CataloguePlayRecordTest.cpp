@@ -9,7 +9,7 @@
 
 #include "Classes/data/DataManager.h"
 #include "Classes/net/FUtils.h"
-#include "Classes/screens/CataloguePlayFlow.h"
+#include "Classes/screens/shared/CataloguePlayFlow.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 

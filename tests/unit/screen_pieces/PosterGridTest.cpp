@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/net/CallbackValue.h"
-#include "Classes/screens/PosterGrid.h"
+#include "Classes/screens/shared/PosterGrid.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/io/FileUtils.h"

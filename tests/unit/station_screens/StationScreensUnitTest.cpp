@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/screens/CataloguePlayFlow.h"
-#include "Classes/screens/ListRetry.h"
-#include "Classes/screens/PopUpBox.h"
-#include "Classes/screens/SceneFree.h"
-#include "Classes/screens/SceneStationClass.h"
-#include "Classes/screens/SceneStationSub.h"
-#include "Classes/screens/VexoSceneMain.h"
+#include "Classes/screens/shared/CataloguePlayFlow.h"
+#include "Classes/screens/shared/ListRetry.h"
+#include "Classes/screens/frame/PopUpBox.h"
+#include "Classes/screens/station/SceneFree.h"
+#include "Classes/screens/station/SceneStationClass.h"
+#include "Classes/screens/station/SceneStationSub.h"
+#include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/TableView.h"

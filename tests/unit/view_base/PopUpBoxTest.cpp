@@ -1,7 +1,7 @@
 // The pop-up boxes: geometry from the requested size, buttons and their actions, touch
 // capture while visible, and a screenshot of each kind.
 
-#include "Classes/screens/PopUpBox.h"
+#include "Classes/screens/frame/PopUpBox.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"

@@ -1,7 +1,7 @@
 // The content view base's chrome kit, factories, colour table, text helper and life.
 
-#include "Classes/screens/MainFrame.h"
-#include "Classes/screens/SceneOpen.h"
+#include "Classes/MainFrame.h"
+#include "Classes/screens/open/SceneOpen.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/io/TextureCache.h"
 #include "engine/nodes/ColorLayer.h"
