@@ -168,7 +168,8 @@ public:
     static stage::Size confirmBoxSize();
 
     // -- Keys and life ------------------------------------------------------------------------
-    // Shows the one leave box.
+    // The back key: closes the open box as its cancel would; else offers the key to the
+    // view shown (SceneBase::onBackKey); else shows the one leave box.
     void keyBackClicked() override;
     void keyMenuClicked() override;
     // No data check of its own: the views ask for their data.
@@ -224,6 +225,11 @@ protected:
 private:
     // Forgets and removes one view.
     void dropContentView(ContentView kind);
+    void showLeaveBox();
+    // The visible box in front, or null.
+    PopUpBox* topBox() const;
+    // The content view the frame shows, or null.
+    SceneBase* shownView() const;
 
     // The parts, built with the frame and gone with it.
     const std::unique_ptr<FrameRingMenu> m_ringMenu = std::make_unique<FrameRingMenu>(*this);

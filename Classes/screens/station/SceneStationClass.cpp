@@ -183,6 +183,11 @@ void SceneStationClass::tableCellTouched(stage::TableView*, stage::TableViewCell
     FrameNavigation::replaceFrame(this);
 }
 
+bool SceneStationClass::onBackKey() {
+    topLayerLeftButtonCallback(getTopLayerButtonLeft(), stage::ControlEvent::TouchUpInside);
+    return true;
+}
+
 void SceneStationClass::topLayerLeftButtonCallback(stage::Ref*, stage::ControlEvent) {
     DataManager* dm = data();
     if (!dm) return;

@@ -30,6 +30,10 @@ public:
     void refreshTableView() override { ++refreshes; }
     void doDeleteFavor() override { ++favouriteDeletes; }
     void doDeleteRecord() override { ++recordDeletes; }
+    bool onBackKey() override {
+        ++backKeys;
+        return takesBack;
+    }
 
     VexoSceneMain::ContentView kind = VexoSceneMain::ContentView::Live;
     int checks = 0;
@@ -38,6 +42,9 @@ public:
     int refreshes = 0;
     int favouriteDeletes = 0;
     int recordDeletes = 0;
+    // Whether the view takes the back key as its own back button would.
+    bool takesBack = false;
+    int backKeys = 0;
 
 protected:
     ProbeView() = default;
