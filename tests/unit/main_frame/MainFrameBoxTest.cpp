@@ -278,6 +278,29 @@ TEST_F(PersonalTest, RightButtonSwitchesTheEditMode) {
     EXPECT_FALSE(records->edit);
 }
 
+TEST_F(PersonalTest, AnEmptyListLeavesEditModeUnavailable) {
+    TestFrame* frame = personalFrame();
+    tap(centreOf(frame->getFavouritesButton()));
+    ProbeView* records = frame->probe(ContentView::PersonalRecord);
+    ASSERT_NE(records, nullptr);
+    records->records = false;
+    // The view tells the frame when its list has arrived.
+    frame->setEdit(false);
+    stage::ControlButton* right = frame->getTopLayerButtonRight();
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(right->isEnabled());
+    tap(centreOf(right));
+    frame->topLayerRightButtonCallback(right, stage::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(records->edit);
+    EXPECT_EQ(rightPicture(frame), "Edit btn_off.png");
+    // Records arrive: editing is offered again.
+    records->records = true;
+    frame->setEdit(false);
+    EXPECT_TRUE(frame->getTopLayerButtonRight()->isEnabled());
+    tap(centreOf(frame->getTopLayerButtonRight()));
+    EXPECT_TRUE(records->edit);
+}
+
 struct DeleteCase {
     const char* name;
     stage::ControlButton* (VexoSceneMain::*button)() const;

@@ -27,6 +27,7 @@ public:
     void setEditMode(bool on) override { edit = on; }
     bool isEditMode() const override { return edit; }
     bool hasSelection() const override { return selection; }
+    bool hasRecords() const override { return records; }
     void refreshTableView() override { ++refreshes; }
     void doDeleteFavor() override { ++favouriteDeletes; }
     void doDeleteRecord() override { ++recordDeletes; }
@@ -39,6 +40,7 @@ public:
     int checks = 0;
     bool edit = false;
     bool selection = false;
+    bool records = true;
     int refreshes = 0;
     int favouriteDeletes = 0;
     int recordDeletes = 0;
