@@ -209,6 +209,10 @@ void VexoSceneMain::moreSectionsPressed(stage::Ref* sender, stage::ControlEvent 
     m_ringMenu->moreSectionsPressed(sender, event);
 }
 
+void VexoSceneMain::earlierSectionsPressed(stage::Ref* sender, stage::ControlEvent event) {
+    m_ringMenu->earlierSectionsPressed(sender, event);
+}
+
 void VexoSceneMain::scrollViewDidZoom(stage::ScrollView*) {}
 
 // -- Over the views, routed to the overlays -------------------------------------------------

@@ -83,6 +83,8 @@ public:
     // Boxes stand above the menu.
     static constexpr int kBoxZOrder = 1001;
     static constexpr int kStationCellButtonTag = 1;
+    // The bar under the station menu's current section.
+    static constexpr int kStationCellMarkTag = 2;
     static constexpr int kStationCellCount = 8;
     static constexpr int kMenuTouchPriority = -2;
 
@@ -142,6 +144,7 @@ public:
     void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void scrollViewDidScroll(stage::ScrollView* view) override;
     void moreSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
+    void earlierSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
     void scrollViewDidZoom(stage::ScrollView* view) override;
 
     // -- Over the views, routed to the overlays -----------------------------------------------
@@ -206,6 +209,8 @@ public:
     stage::ControlButton* getMenuUnitButton() const { return m_ringMenu->menuUnitButton(); }
     stage::Sprite* getMoreArrow() const { return m_ringMenu->moreArrow(); }
     stage::ControlButton* getMoreSectionsButton() const { return m_ringMenu->moreSectionsButton(); }
+    stage::ControlButton* getEarlierSectionsButton() const { return m_ringMenu->earlierSectionsButton(); }
+    stage::Sprite* getBackArrow() const { return m_ringMenu->backArrow(); }
     stage::ControlButton* getRecordsButton() const { return m_ringMenu->recordsButton(); }
     stage::ControlButton* getFavouritesButton() const { return m_ringMenu->favouritesButton(); }
     stage::ControlButton* getSettingsButton() const { return m_ringMenu->settingsButton(); }
