@@ -102,6 +102,8 @@ public:
 
     // -- Bar, tabs, share -------------------------------------------------------------------
     void topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
+    // The back key does what the back button does.
+    bool onBackKey() override;
     void topLayerRightButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
     void midLayerButtonCallback(stage::Ref* sender, stage::ControlEvent event);
     void setPostParamsForAndroid();
