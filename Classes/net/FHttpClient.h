@@ -8,12 +8,26 @@
 // response). A callback therefore never runs inside send, never on another thread, and
 // never reaches a target that has died (the request holds it weakly). The tick pauses itself while there is
 // nothing to do; send and prepareResponseCallBack wake it.
+//
+// A requester may name a preparer: the body of its answer (when it succeeded) is then
+// worked on by the client's answer worker as soon as it has arrived (parsed, decoded),
+// and the response reaches its callback with the result. A tick never waits for the
+// worker: an answer at the head of the queue whose preparation is still running keeps
+// the ones behind it waiting until a later tick. Hosts in app time wait for the worker
+// between frames (waitForActivity), so there every answer comes on the tick it would
+// have come on without preparation. Other work for the worker (files to write) is
+// posted here too; its replies come on a later tick.
 
 #include <curl/curl.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "Classes/net/FAnswerWorker.h"
+#include "Classes/net/FPreparedAnswer.h"
 
 #include "Classes/net/FHttpResponse.h"
 #include "engine/base/Ref.h"
@@ -39,14 +53,15 @@ public:
     // Starts the transfer and returns its id, or 0 when it could not be set up (then no
     // callback ever comes). GET for GET, POST for POST; any other method is a POST when
     // the request has a body, else a GET.
-    long send(stage::HttpRequest* request);
+    long send(stage::HttpRequest* request, FAnswerPreparer prepare = {});
     // Stops a running transfer without any callback. Unknown or finished ids are ignored.
     void cancel(long id);
     // Drops the running-table entry of `id` (freeing its transfer if it still runs).
     void removeRequestId(long id);
     // Queues a complete response for delivery on a later tick (answers from the cache).
     // Responses whose request has no live callback are not queued.
-    void prepareResponseCallBack(FHttpResponse* response);
+    // With `prepare`, its body is prepared on the worker first, as for a network answer.
+    void prepareResponseCallBack(FHttpResponse* response, FAnswerPreparer prepare = {});
     // Calls the response's request callback with (this, response).
     void doResponseCallBack(FHttpResponse* response);
     // The scheduled tick: delivers the oldest ready response, advances the transfers and
@@ -57,17 +72,33 @@ public:
     // Frees every running transfer and the multi handle.
     void lazyFinalize();
 
+    // -- Work off the main thread --------------------------------------------------------
+    // Runs `job` on the answer worker, then `reply` with its result on the main thread on
+    // the second tick after, or later when the job is still running.
+    template <class T>
+    void postWork(std::function<T()> job, std::function<void(T)> reply) {
+        worker_->post<T>(std::move(job), std::move(reply));
+        resumeDispatcher();
+    }
+    // Waits for every job of the worker and runs their replies now (tests, shutdown).
+    void drainWork();
+    // Jobs of the worker not yet ended, and replies not yet run.
+    std::size_t getWorkOutstanding() const;
+
     // -- For the host's frame loop ------------------------------------------------------
     // True while a transfer is running (not counting responses waiting for delivery).
     bool hasTransfersInFlight() const { return !running_.empty(); }
+    // True while the answer worker has jobs queued or running.
+    bool hasWorkUnderWay() const { return worker_->getBusyCount() > 0; }
     // True while finished responses wait for their tick.
     bool hasResponsesWaiting() const { return !ready_.empty(); }
     std::size_t getRunningCount() const { return running_.size(); }
     std::size_t getWaitingCount() const { return ready_.size(); }
     // Responses handed to their callbacks since the client was made.
     unsigned long getDeliveredCount() const { return delivered_; }
-    // Waits up to `ms` milliseconds of real time for network activity on the running
-    // transfers, without advancing them; returns at once when none runs. True when a
+    // Waits up to `ms` milliseconds of real time for the answer worker to end its jobs or,
+    // when it has none, for network activity on the running transfers, without advancing
+    // them; returns at once when there is neither. True when the worker became idle or a
     // socket became ready.
     bool waitForActivity(int ms);
     bool isDispatcherPaused() const;
@@ -90,6 +121,7 @@ protected:
 
 private:
     struct Transfer;
+    void startPreparation(FHttpResponse* response, const FAnswerPreparer& prepare);
 
     // Builds, configures and adds the transfer; null when any step fails.
     Transfer* processGetTask(stage::HttpRequest* request);
@@ -116,4 +148,7 @@ private:
     unsigned long delivered_ = 0;
     std::map<long, std::unique_ptr<Transfer>> running_;
     std::vector<stage::RefPtr<FHttpResponse>> ready_;  // oldest first
+    std::unique_ptr<FAnswerWorker> worker_;
+    // The worker's last job at the previous tick: this tick takes replies up to it.
+    std::uint64_t workMark_ = 0;
 };
