@@ -164,6 +164,7 @@ void FocusManager::refresh() {
         focused_.reset();
         scopes_.clear();
         hasLastBox_ = false;
+        autoPicked_ = false;
     }
     Node* active = nullptr;
     std::vector<Target> targets = collect(&active);
@@ -188,10 +189,21 @@ void FocusManager::refresh() {
     if (const Target* t = find(targets, focused_.get())) {
         lastBox_ = t->box;
         hasLastBox_ = true;
+        // The screen's main item may come after the screen (its list loads later); until
+        // someone moves the focus, it goes there.
+        if (!autoPicked_) return;
+        for (const Target& p : targets) {
+            if (p.node->isFocusPreferred() && p.onScreen) {
+                autoPicked_ = false;
+                focusOn(p.node, p.box);
+                return;
+            }
+        }
         return;
     }
     // The focus went (or never was): the nearest target, else the preferred, else the first.
     const Target* pick = nullptr;
+    const bool nearest = hasLastBox_;
     if (hasLastBox_) {
         float bestDistance = std::numeric_limits<float>::max();
         for (const Target& t : targets) {
@@ -223,6 +235,7 @@ void FocusManager::refresh() {
         if (!shown.empty()) pick = shown[FocusSearch::readingOrder(boxes).front()];
     }
     if (pick) {
+        autoPicked_ = !nearest && !pick->node->isFocusPreferred();
         focusOn(pick->node, pick->box);
         if (!pick->onScreen) scrollIntoView(pick->node);
     } else {
@@ -237,6 +250,7 @@ Node* FocusManager::getFocused() {
 
 bool FocusManager::setFocused(Node* node) {
     refresh();
+    autoPicked_ = false;
     std::vector<Target> targets = collect();
     const Target* t = find(targets, node);
     if (!t) return false;
@@ -289,6 +303,7 @@ const FocusManager::Target* FocusManager::search(const std::vector<Target>& targ
 
 bool FocusManager::move(FocusDirection direction) {
     refresh();
+    autoPicked_ = false;
     Node* current = focused_.get();
     if (!current) return false;
     if (!ringShown_) {
@@ -296,6 +311,7 @@ bool FocusManager::move(FocusDirection direction) {
         return true;
     }
     RefPtr<Node> keep(current);
+    if (current->handleFocusDirection(direction)) return true;
     std::vector<Target> targets = collect();
     const Target* from = find(targets, current);
     if (!from) return false;
@@ -327,6 +343,7 @@ bool FocusManager::move(FocusDirection direction) {
 
 bool FocusManager::moveInReadingOrder(bool forward) {
     refresh();
+    autoPicked_ = false;
     Node* current = focused_.get();
     if (!current) return false;
     if (!ringShown_) {
@@ -376,6 +393,7 @@ bool FocusManager::activate() {
 
 void FocusManager::noteTouch(const Point& location) {
     refresh();
+    autoPicked_ = false;
     std::vector<Target> targets = collect();
     const Target* hit = nullptr;
     for (const Target& t : targets) {
@@ -390,6 +408,7 @@ void FocusManager::reset() {
     scopes_.clear();
     hasLastBox_ = false;
     ringShown_ = false;
+    autoPicked_ = false;
 }
 
 }  // namespace stage

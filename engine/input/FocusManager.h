@@ -8,7 +8,8 @@
 // is shown (an open box), only the targets inside the topmost one count; the focus moves
 // into it and goes back where it was when the scope goes.
 //
-// The focus starts on the scene's preferred target, else the first in reading order. A
+// The focus starts on the scene's preferred target, else the first in reading order (and
+// moves to a preferred target that appears later, until someone moves the focus). A
 // focused target that goes (a list reloaded, a view swapped) hands the focus to the
 // target nearest to where it was.
 //
@@ -16,7 +17,8 @@
 // that first key only shows where the focus is. Moving the focus, showing the ring and
 // scrolling a target into view mark the frame damaged like any other change.
 //
-// Directions: inside a scroll view the focus first looks among the view's own targets;
+// Directions: a focused target with a direction handler of its own (a carousel) sees the
+// key first. Inside a scroll view the focus first looks among the view's own targets;
 // when none lies that way and the view can scroll that way, it scrolls by one row (the
 // focused target's extent) and looks again; otherwise the whole screen is searched
 // (FocusSearch). A target the focus lands on is scrolled wholly into view.
@@ -102,6 +104,8 @@ private:
     bool hasLastBox_ = false;
     std::vector<SavedFocus> scopes_;
     bool ringShown_ = false;
+    // The focus was given by default, to something other than the preferred target.
+    bool autoPicked_ = false;
     std::function<void(Node*)> listener_;
 };
 

@@ -350,6 +350,17 @@ bool Node::performFocusAction() {
     return true;
 }
 
+void Node::setFocusDirectionHandler(std::function<bool(FocusDirection)> handler) {
+    focusInfo().directions = std::move(handler);
+}
+
+bool Node::handleFocusDirection(FocusDirection direction) {
+    if (!focus_ || !focus_->directions) return false;
+    RefPtr<Node> protector(this);
+    std::function<bool(FocusDirection)> handler = focus_->directions;
+    return handler(direction);
+}
+
 // -- Life ---------------------------------------------------------------------------------
 
 void Node::onEnter() {

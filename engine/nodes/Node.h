@@ -21,6 +21,7 @@ class Action;
 class Scene;
 class Touch;
 struct NodeFocus;
+enum class FocusDirection;
 
 class Node : public Ref {
 public:
@@ -148,6 +149,10 @@ public:
     void setFocusAction(std::function<void()> action);
     // OK on this target: true when done here, false to have the centre tapped.
     virtual bool performFocusAction();
+    // A target that uses direction keys itself (a carousel turning) sees them first
+    // while it has the focus; its handler returns false to let the focus move on.
+    void setFocusDirectionHandler(std::function<bool(FocusDirection)> handler);
+    bool handleFocusDirection(FocusDirection direction);
     // After the node took or lost its scene's focus.
     virtual void didGainFocus() {}
     virtual void didLoseFocus() {}

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/FocusSearch.h"
+
 namespace stage {
 
 struct NodeFocus {
@@ -17,6 +19,7 @@ struct NodeFocus {
     bool preferred = false;
     bool scope = false;
     std::function<void()> action;
+    std::function<bool(FocusDirection)> directions;
 };
 
 }  // namespace stage

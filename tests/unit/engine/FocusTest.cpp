@@ -113,11 +113,19 @@ TEST_F(FocusTest, StartsOnThePreferredTargetAndShowsTheRingAtTheFirstKey) {
     EXPECT_EQ(focusedName(), "top");
 }
 
-TEST_F(FocusTest, WithoutAPreferredTargetTheFirstInReadingOrderHasIt) {
+TEST_F(FocusTest, WithoutAPreferredTargetTheFirstInReadingOrderHasItUntilTheMainItemComes) {
     button("lower", 100, 500);
     button("right", 500, 900);
     button("left", 100, 900);
     EXPECT_EQ(focusedName(), "left");
+    // The screen's list loads later: its main item takes the focus nobody moved yet.
+    button("poster", 300, 300)->setFocusPreferred(true);
+    EXPECT_EQ(focusedName(), "poster");
+    focus().setRingShown(true);
+    key(host::Key::Up);
+    EXPECT_EQ(focusedName(), "lower");
+    button("second", 500, 300)->setFocusPreferred(true);
+    EXPECT_EQ(focusedName(), "lower");  // once moved, it stays where it was put
 }
 
 TEST_F(FocusTest, OkRunsTheHandlersOfATapAndATapMovesTheFocus) {
@@ -150,6 +158,21 @@ TEST_F(FocusTest, AButtonThatRemovesItselfOnOkIsSafeAndTheFocusMovesOn) {
     EXPECT_TRUE(key(host::Key::Enter));
     EXPECT_EQ(taps_, (std::vector<std::string>{"gone"}));
     EXPECT_EQ(focusedName(), "stay");  // the nearest target took over
+}
+
+TEST_F(FocusTest, ATargetThatTurnsByItselfSeesTheDirectionsFirst) {
+    ControlButton* wheel = button("wheel", 100, 500);
+    button("next", 400, 500);
+    std::vector<FocusDirection> seen;
+    wheel->setFocusDirectionHandler([&](FocusDirection d) {
+        seen.push_back(d);
+        return d == FocusDirection::Right;  // it turns on right, lets the focus go on left
+    });
+    focus().setRingShown(true);
+    EXPECT_TRUE(key(host::Key::Right));
+    EXPECT_EQ(focusedName(), "wheel");
+    EXPECT_TRUE(key(host::Key::Down) == false);
+    EXPECT_EQ(seen, (std::vector<FocusDirection>{FocusDirection::Right, FocusDirection::Down}));
 }
 
 TEST_F(FocusTest, DisabledHiddenAndOffScreenButtonsAreNoTargets) {
