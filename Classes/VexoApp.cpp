@@ -5,6 +5,7 @@
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/CCResourceLoader.h"
 #include "Classes/platform/FocusSpeaker.h"
+#include "Classes/toolkit/PictureLabels.h"
 #include "Classes/platform/PushNotification.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/ServiceSettings.h"
@@ -64,6 +65,7 @@ bool VexoApp::applicationDidFinishLaunching() {
     step("PushNotification::ServiceRegister");
     PushNotification::ServiceRegister();
     FocusSpeaker::install();
+    PictureLabels::install();
     step("runWithScene");
     stage::Director::getInstance()->runWithScene(SceneOpen::scene());
     return true;

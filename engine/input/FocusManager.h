@@ -27,6 +27,7 @@
 // touch dispatcher, so exactly the handlers of a finger run. Nodes are held weakly.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -72,7 +73,12 @@ public:
     // Called with the new target each time the focus moves while the ring is shown, for
     // screen readers.
     void setChangeListener(std::function<void(Node*)> listener) { listener_ = std::move(listener); }
-    // Forgets the focus, the scopes and the ring (engine reset); the listener stays.
+    // Names targets that show no text of their own (picture buttons), in the app's
+    // language; "" when it knows none.
+    void setLabelProvider(std::function<std::string(const Node*)> provider) { labels_ = std::move(provider); }
+    std::string providedLabel(const Node* node) const { return labels_ ? labels_(node) : std::string(); }
+    // Forgets the focus, the scopes and the ring (engine reset); the listener and the
+    // label provider stay.
     void reset();
 
 private:
@@ -107,6 +113,7 @@ private:
     // The focus was given by default, to something other than the preferred target.
     bool autoPicked_ = false;
     std::function<void(Node*)> listener_;
+    std::function<std::string(const Node*)> labels_;
 };
 
 }  // namespace stage

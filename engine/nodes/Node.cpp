@@ -5,6 +5,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NodeFocus.h"
@@ -327,7 +328,8 @@ void Node::setFocusLabel(const std::string& label) {
 
 std::string Node::getFocusLabel() const {
     if (focus_ && focus_->hasLabel) return focus_->label;
-    return firstShownText(this);
+    std::string text = firstShownText(this);
+    return text.empty() ? Director::getInstance()->getFocusManager()->providedLabel(this) : text;
 }
 
 void Node::setFocusPreferred(bool preferred) { focusInfo().preferred = preferred; }

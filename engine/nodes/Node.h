@@ -134,7 +134,8 @@ public:
     // A target that can take the focus now (controls and items: while enabled).
     virtual bool acceptsFocus() const { return isFocusable(); }
     // The short text a screen reader says for the target. Without one of its own: the
-    // first text of the labels inside it that are shown.
+    // first text of the labels inside it that are shown, else what the focus manager's
+    // label provider says (picture buttons).
     void setFocusLabel(const std::string& label);
     virtual std::string getFocusLabel() const;
     // The target the focus starts on when the scene has none yet.
