@@ -207,7 +207,8 @@ void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
     stage::Node* front = stage::Node::create();
     front->setAnchorPoint(stage::Point(0.5f, 0.5f));
     front->setContentSize(getSizeByFile(kBallOff));
-    front->setPosition(ballLayer->getContentSize().width / 2, ballLayer->getContentSize().height / 2 - kEllipseRadiusY);
+    // Beside the ball layer, not in it: that layer holds balls only.
+    front->setPosition(ballLayer->getPositionX(), ballLayer->getPositionY() - kEllipseRadiusY);
     front->setFocusable(true);
     front->setFocusPreferred(true);
     stage::WeakRef<VexoNewLiveScene> self(this);
@@ -221,7 +222,7 @@ void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
         }
         return true;
     });
-    ballLayer->addChild(front, kFrontTargetZOrder);
+    if (stage::Node* background = ballLayer->getParent()) background->addChild(front, kFrontTargetZOrder);
     m_pFrontTarget = front;
 }
 
