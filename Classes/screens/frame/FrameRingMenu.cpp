@@ -433,6 +433,8 @@ void FrameRingMenu::updateMenuManager() {
 }
 
 void FrameRingMenu::setMaskShow(bool show) {
+    // While the ring is open the keys stay in the menu corner, as touches do.
+    if (stage::Sprite* base = m_pBase.get()) base->setFocusScope(show);
     setVisible(m_pIconRing.get(), show);
     setVisible(m_pWindowMask.get(), show);
     if (show) return;

@@ -248,6 +248,12 @@ TEST_F(FocusTest, MovingPastTheLastShownRowScrollsOneRowAndLandsOnTheNext) {
     Node* row3 = focus().getFocused();
     EXPECT_FLOAT_EQ(row3->getWorldBoundingBox().getMinY(), 400);
     EXPECT_FLOAT_EQ(list->getContentOffset().y, list->minContainerOffset().y + 100);
+
+    // A bar over the view's lowest row: the focus keeps its targets above the bar.
+    list->setFocusFloor(500);
+    key(host::Key::Down);
+    EXPECT_EQ(focusedName(), "row4");
+    EXPECT_FLOAT_EQ(focus().getFocused()->getWorldBoundingBox().getMinY(), 500);
 }
 
 TEST_F(FocusTest, AListThatMakesRowsOnlyWhenScrolledStillGetsThere) {
