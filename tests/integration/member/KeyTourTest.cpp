@@ -220,5 +220,44 @@ TEST_F(KeyTourTest, TheDemoTourByKeysAlone) {
     EXPECT_EQ(sim.finish(), 0);
 }
 
+TEST_F(KeyTourTest, TheScreensOffTheTourLabelEveryTargetToo) {
+    ASSERT_NO_FATAL_FAILURE(startService());
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(until([&] { return shown(view("VexoNewLiveScene")) && focused().isObject(); })) << sim.output();
+
+    // The free zone.
+    ASSERT_NO_FATAL_FAILURE(openArea("免費"));
+    ASSERT_TRUE(until([&] { return !tiles(view("SceneFree")).empty(); })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("free zone"));
+
+    // The station's movie genres, and one genre's videos.
+    ASSERT_NO_FATAL_FAILURE(openArea("影音"));
+    ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(press("電影", 1.5));
+    ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("movie genres"));
+    ASSERT_TRUE(reach([](const Json::Value& t) { return t["class"] == "Sprite"; }));
+    ASSERT_NO_FATAL_FAILURE(key("enter", 1.5));
+    ASSERT_TRUE(until([&] { return !tiles(view("SceneStationClass")).empty(); })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("a genre"));
+
+    // A guest's play records, and the leave box of the back key.
+    ASSERT_NO_FATAL_FAILURE(openArea("個人"));
+    ASSERT_TRUE(until([&] { return shown(settingsPage()); })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(press("紀錄", 1.5));
+    ASSERT_TRUE(until([&] { return shown(view("ScenePersonalRecord")); })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("play records"));
+    const std::string before = focused()["label"].asString();
+    ASSERT_NO_FATAL_FAILURE(key("back", 0.5));
+    ASSERT_TRUE(until([&] { return shown(view("PopUpBox")); })) << sim.output();
+    EXPECT_EQ(focused()["label"], "取消");
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("leave box"));
+    // Cancel hides the box; the focus goes back where it was.
+    ASSERT_NO_FATAL_FAILURE(key("enter", 0.5));
+    EXPECT_FALSE(shown(view("PopUpBox")));
+    EXPECT_EQ(focused()["label"], before);
+    EXPECT_EQ(sim.finish(), 0);
+}
+
 }  // namespace
 }  // namespace membertest
