@@ -309,15 +309,22 @@ const FocusManager::Target* FocusManager::search(const std::vector<Target>& targ
     return i == FocusSearch::kNone ? nullptr : pool[i];
 }
 
-bool FocusManager::move(FocusDirection direction) {
+Node* FocusManager::keyStart(bool& used) {
     refresh();
     autoPicked_ = false;
+    used = false;
     Node* current = focused_.get();
-    if (!current) return false;
-    if (!ringShown_) {
-        setRingShown(true);
-        return true;
-    }
+    if (!current) return nullptr;
+    if (ringShown_) return current;
+    setRingShown(true);
+    used = true;
+    return nullptr;
+}
+
+bool FocusManager::move(FocusDirection direction) {
+    bool used = false;
+    Node* current = keyStart(used);
+    if (!current) return used;
     RefPtr<Node> keep(current);
     if (current->handleFocusDirection(direction)) return true;
     std::vector<Target> targets = collect();
@@ -350,14 +357,9 @@ bool FocusManager::move(FocusDirection direction) {
 }
 
 bool FocusManager::moveInReadingOrder(bool forward) {
-    refresh();
-    autoPicked_ = false;
-    Node* current = focused_.get();
-    if (!current) return false;
-    if (!ringShown_) {
-        setRingShown(true);
-        return true;
-    }
+    bool used = false;
+    Node* current = keyStart(used);
+    if (!current) return used;
     std::vector<Target> targets = collect();
     std::vector<const Target*> pool;
     std::vector<Rect> boxes;
