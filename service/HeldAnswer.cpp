@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -57,14 +58,18 @@ void HeldAnswer::apply(FaultSwitches::Hold hold, const ServiceReply& reply, http
                                  });
         return;
     case FaultSwitches::Hold::Huge:
-        out.set_content_provider(kHugePadding + body->size(), reply.contentType.c_str(),
-                                 [body, stop](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     if (*stop) return false;
-                                     if (offset >= kHugePadding) return sink.write(body->data() + (offset - kHugePadding), length);
-                                     static const std::string blanks(64 * 1024, ' ');
-                                     const std::size_t n = std::min({length, blanks.size(), kHugePadding - offset});
-                                     return sink.write(blanks.data(), n);
-                                 });
+        // Chunked, so that the client learns the size only as the bytes come.
+        out.set_chunked_content_provider(reply.contentType.c_str(),
+                                         [body, stop](std::size_t offset, httplib::DataSink& sink) {
+                                             if (*stop) return false;
+                                             if (offset >= kHugePadding) {
+                                                 sink.write(body->data(), body->size());
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             static const std::string blanks(64 * 1024, ' ');
+                                             return sink.write(blanks.data(), std::min(blanks.size(), kHugePadding - offset));
+                                         });
         return;
     }
 }

@@ -161,6 +161,7 @@ bool ScenePersonalRecord::renewalLeft() {
 void ScenePersonalRecord::resendList() {
     m_iRenewals = 0;
     openLoadingBox(true);
+    m_retry.watch(this);
     if (isFavourites())
         sendFavouritesRequest();
     else

@@ -208,6 +208,25 @@ TEST_F(StationScreensUnitTest, AFailingFreeZoneIsAskedAFewTimesThenSaysSoAndATou
     EXPECT_EQ(view->getTableView()->getNumberOfCells(), 3);
 }
 
+TEST_F(StationScreensUnitTest, AFreeZoneThatNeverAnswersSaysSoAfterTheAnswerWait) {
+    dm->m_iViewIndex = VexoSceneMain::kViewFree;
+    service.hold(kShelfPath);
+    // Not showFrame(): that runs until no task is pending, which a held one never ends.
+    frame = VexoSceneMain::create();
+    ASSERT_NE(frame, nullptr);
+    scene->addChild(frame);
+    const double start = appTime();
+    ASSERT_TRUE(runUntil([&] { return service.count(kShelfPath) == 1; }));
+    auto* view = dynamic_cast<SceneFree*>(frame->getContentView(ContentView::Free));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(loadingBoxShown());
+    ASSERT_TRUE(runUntil([&] { return view->retry().isShowingMessage(view); }));
+    EXPECT_NEAR(appTime() - start, ListRetry::kAnswerWait, 1.0);
+    EXPECT_FALSE(loadingBoxShown());
+    // Not asked again while the first is out.
+    EXPECT_EQ(service.count(kShelfPath), 1u);
+}
+
 // -- Series ---------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, ASeriesOpenedFromAPushKeepsItsOwnEpisodeForTheLayoutAndTitle) {
