@@ -56,6 +56,10 @@ constexpr float kBallLayerHeightFraction = 0.8f;
 constexpr float kOpaqueLogoBallFraction = 0.62f;
 // Room left between the front ball and the guide's first row.
 constexpr float kFrontBallClearance = 8.f;
+constexpr float kChannelNameFontSize = 30.f;
+constexpr float kChannelNameWidth = 300.f;
+// Above every ball: balls take z-orders up to 10.
+constexpr int kChannelNameZOrder = 100;
 
 const stage::Color3B kOnAirColor(0, 204, 255);
 const stage::Color3B kGuideColor(255, 255, 255);
@@ -305,6 +309,29 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
         if (logo) logo->setVisible(showFace);
         if (label) label->setVisible(showFace);
     }
+    showChannelName();
+}
+
+void VexoNewLiveScene::showChannelName() {
+    stage::ColorLayer* layer = m_pBallLayer.get();
+    DataManager* dm = data();
+    if (!layer || !dm || m_iCurChannelIdx < 0 || m_iCurChannelIdx >= static_cast<int>(dm->m_vecChannelList.size()))
+        return;
+    stage::Label* name = m_pChannelName.get();
+    if (!name) {
+        // Over the front ball, in the open middle of the ring: built-in logos show a
+        // number only, so this is where the user reads which channel is in front.
+        name = stage::Label::create("", kGuideFont, kChannelNameFontSize, stage::Size(kChannelNameWidth, 0),
+                                    stage::TextHAlignment::Center, stage::TextVAlignment::Bottom);
+        name->setAnchorPoint(stage::Point(0.5f, 0.f));
+        name->setColor(kGuideColor);
+        const float ballHeight = getSizeByFile(kBallOff).height;
+        name->setPosition(layer->getContentSize().width / 2,
+                          layer->getContentSize().height / 2 - kEllipseRadiusY + ballHeight / 2 + kFrontBallClearance);
+        layer->addChild(name, kChannelNameZOrder);
+        m_pChannelName = name;
+    }
+    name->setString(dm->m_vecChannelList[static_cast<std::size_t>(m_iCurChannelIdx)].channelname);
 }
 
 void VexoNewLiveScene::showBallFrame(int index, const char* frameName) {
@@ -501,8 +528,29 @@ void VexoNewLiveScene::updateCurrentEpgPos() {
     const std::string& code = dm->m_vecChannelList[static_cast<std::size_t>(m_iCurChannelIdx)].channelcode;
     const int onAir = nowPlayingIndexOf(*dm, code, dm->m_strGuideDate);
     stage::Point offset = table->getContentOffset();
-    offset.y = static_cast<float>(onAir - 2) * m_rowSize.height + table->minContainerOffset().y;
+    offset.y = table->minContainerOffset().y + heightAbove(firstGuideRow(onAir));
     table->setContentOffset(offset, false);
+}
+
+int VexoNewLiveScene::firstGuideRow(int onAir) {
+    stage::TableView* table = m_pTableView.get();
+    if (!table) return 0;
+    const int rows = numberOfCellsInTableView(table);
+    const float room = table->getViewSize().height;
+    // Two programmes before the one on air where the day has them; then back up while
+    // the rows from there to the day's end would leave an empty band under the last.
+    int first = std::max(0, std::min(onAir - 2, rows - 1));
+    float below = 0;
+    for (int idx = first; idx < rows; ++idx) below += tableCellSizeForIndex(table, idx).height;
+    while (first > 0 && below < room - 0.01f) below += tableCellSizeForIndex(table, --first).height;
+    return first;
+}
+
+float VexoNewLiveScene::heightAbove(int row) {
+    stage::TableView* table = m_pTableView.get();
+    float height = 0;
+    for (int idx = 0; table && idx < row; ++idx) height += tableCellSizeForIndex(table, idx).height;
+    return height;
 }
 
 stage::Size VexoNewLiveScene::cellSizeForTable(stage::TableView*) { return m_rowSize; }

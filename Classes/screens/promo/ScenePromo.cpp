@@ -176,7 +176,12 @@ void ScenePromo::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
     if (m_shelves.onTouch(this, [this] { checkViewData(); })) return;
     m_iTouchedColumn = columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void ScenePromo::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void ScenePromo::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void ScenePromo::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();

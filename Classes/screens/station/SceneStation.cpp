@@ -342,11 +342,16 @@ void SceneStation::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
     if (m_retry.onTouch(this, [this] { askAgain(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
 
 void SceneStation::scrollViewDidScroll(stage::ScrollView*) {
     if (firstUse()) dismissFirstUse();
 }
+
+void SceneStation::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneStation::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneStation::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();

@@ -12,11 +12,14 @@
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/frame/PopUpBox.h"
 #include "Classes/screens/shared/PlayFailureBox.h"
+#include "Classes/data/SettingsKeys.h"
+#include "Classes/screens/shared/PosterGrid.h"
 #include "Classes/screens/station/SceneFree.h"
 #include "Classes/screens/station/SceneStation.h"
 #include "Classes/screens/station/SceneStationClass.h"
 #include "Classes/screens/station/SceneStationSub.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
+#include "engine/io/UserDefault.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/TableView.h"
@@ -151,6 +154,42 @@ protected:
 
     VexoSceneMain* frame = nullptr;
 };
+
+// -- Tiles ----------------------------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPressed) {
+    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
+                                                      SettingsKeys::kFirstEnterDone);
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_iSectionIndex = 10;
+    service.answer(kShelfPath, videos(1, 4));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    auto* view = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+    ASSERT_NE(view, nullptr);
+    stage::TableView* table = view->getTableView();
+    ASSERT_NE(table, nullptr);
+    std::vector<stage::Sprite*> shown;
+    for (int row = 0; row < table->getNumberOfCells(); ++row)
+        for (int k = 0; k < PosterGrid::kColumns; ++k)
+            if (stage::Sprite* tile = PosterGrid::tileAt(table->cellAtIndex(row), k); tile && tile->isVisible())
+                shown.push_back(tile);
+    // Four videos, four tiles: the rest of the second row and the spare row stay empty.
+    ASSERT_EQ(shown.size(), 4u);
+
+    const stage::Color3B white(255, 255, 255);
+    // A drag is no press: the tile lets go as the list moves.
+    touchDown(centreOf(shown[3]));
+    EXPECT_NE(shown[3]->getColor(), white);
+    EXPECT_EQ(shown[0]->getColor(), white);
+    touchMove(centreOf(shown[3]) + stage::Point(0, 120));
+    EXPECT_EQ(shown[3]->getColor(), white);
+    touchUp(centreOf(shown[3]) + stage::Point(0, 120));
+    runFor(1);
+    touchDown(centreOf(shown[1]));
+    EXPECT_NE(shown[1]->getColor(), white);
+    touchUp(centreOf(shown[1]));
+    EXPECT_EQ(shown[1]->getColor(), white);
+}
 
 // -- The loading box always goes ------------------------------------------------------------
 
