@@ -96,6 +96,7 @@ struct FHttpClient::Transfer {
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     std::unique_ptr<CURL, EasyDeleter> easy;
     stage::RefPtr<FHttpResponse> response;
+    FAnswerPreparer prepare;
     CURLM* multi = nullptr;  // set while the easy handle is added to it
     char error[CURL_ERROR_SIZE] = {};
 
@@ -120,10 +121,15 @@ FHttpClient* FHttpClient::create(stage::Scheduler* scheduler) {
     return client;
 }
 
-FHttpClient::FHttpClient(stage::Scheduler* scheduler) : scheduler_(scheduler) { scheduleDispatcher(true); }
+FHttpClient::FHttpClient(stage::Scheduler* scheduler)
+    : scheduler_(scheduler), worker_(std::make_unique<FAnswerWorker>()) {
+    scheduleDispatcher(true);
+}
 
 FHttpClient::~FHttpClient() {
     scheduler_->unscheduleAllForTarget(this);
+    // Files promised to the worker are written; their replies have nobody left to tell.
+    worker_.reset();
     ready_.clear();
     lazyFinalize();
 }
@@ -162,7 +168,7 @@ void FHttpClient::setConnectionCacheSize(int size) {
     if (multi_) curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(size));
 }
 
-long FHttpClient::send(stage::HttpRequest* request) {
+long FHttpClient::send(stage::HttpRequest* request, FAnswerPreparer prepare) {
     if (!lazyInit() || !request) return 0;
     using Type = stage::HttpRequest::Type;
     bool post;
@@ -179,6 +185,7 @@ long FHttpClient::send(stage::HttpRequest* request) {
     }
     Transfer* transfer = post ? processPostTask(request) : processGetTask(request);
     if (!transfer) return 0;
+    transfer->prepare = std::move(prepare);
     resumeDispatcher();
     if (!scheduler_->isScheduled(kAdvanceKey, this)) {
         // Same lifetime rule as the dispatcher: held weakly, unscheduled by the destructor.
@@ -255,15 +262,28 @@ void FHttpClient::cancel(long id) {
 
 void FHttpClient::removeRequestId(long id) { running_.erase(id); }
 
-void FHttpClient::prepareResponseCallBack(FHttpResponse* response) {
+void FHttpClient::prepareResponseCallBack(FHttpResponse* response, FAnswerPreparer prepare) {
     if (response && response->getHttpRequest() && response->getHttpRequest()->hasResponseCallback()) {
+        if (prepare) startPreparation(response, prepare);
         ready_.emplace_back(response);
     }
     if (!ready_.empty() && isDispatcherPaused()) resumeDispatcher();
 }
 
+void FHttpClient::startPreparation(FHttpResponse* response, const FAnswerPreparer& prepare) {
+    std::vector<char> body = std::move(response->getResponseData());
+    response->getResponseData().clear();
+    response->setPreparation(worker_->post<std::shared_ptr<FPreparedAnswer>>(
+        [prepare, body = std::move(body)]() mutable { return prepare(std::move(body)); }));
+}
+
+void FHttpClient::drainWork() { worker_->drain(); }
+
+std::size_t FHttpClient::getWorkOutstanding() const { return worker_->getOutstandingCount(); }
+
 void FHttpClient::doResponseCallBack(FHttpResponse* response) {
     if (!response) return;
+    response->finishPreparation();
     stage::HttpRequest* request = response->getHttpRequest();
     if (request && request->hasResponseCallback()) request->invokeResponseCallback(this, response);
 }
@@ -279,9 +299,13 @@ void FHttpClient::dispatchResponseHandle(float /*dt*/) {
         doResponseCallBack(first.get());
     }
 
+    // Replies of the work posted before the previous tick; what came later waits a tick.
+    worker_->runRepliesThrough(workMark_);
+    workMark_ = worker_->getPostedCount();
+
     int stillRunning = 0;
     if (multi_) curl_multi_perform(multi_, &stillRunning);
-    if (stillRunning == 0 && ready_.empty()) pauseDispatcher();
+    if (stillRunning == 0 && ready_.empty() && worker_->getOutstandingCount() == 0) pauseDispatcher();
     if (multi_) collectFinished();
 }
 
@@ -318,6 +342,8 @@ void FHttpClient::collectFinished() {
         response->setResponseCode(status);
         if (result == CURLE_OK && status == 200) {
             response->setSucceed(true);
+            if (transfer->prepare && response->getHttpRequest() && response->getHttpRequest()->hasResponseCallback())
+                startPreparation(response, transfer->prepare);
         } else {
             // libcurl's text for the result, which is its "no error" for a clean transfer
             // that brought another status; callers look at the status for that case.
