@@ -6,6 +6,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
 #include "Classes/toolkit/MaskLayer.h"
+#include "Classes/toolkit/PictureLabels.h"
 #include "engine/io/TextureCache.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/Layer.h"
@@ -217,6 +218,7 @@ void FrameRingMenu::buildStationMenu(stage::Node* base) {
         more->setPosition(cap->getContentSize().width / 2, cap->getContentSize().height / 2);
         more->setTouchPriority(Frame::kMenuTouchPriority);
         m_frame.connect(more, &Frame::moreSectionsPressed, stage::ControlEvent::TouchUpInside);
+        more->setFocusLabel("更多分類");
         cap->addChild(more);
         m_pMoreSectionsButton = more;
     }
@@ -369,6 +371,8 @@ void FrameRingMenu::setMenuUnitPicture(const std::string& file) {
         icon->setTexture(texture);
         icon->setFileName(file);
     }
+    // The button over the icon says what the icon shows.
+    if (stage::ControlButton* button = m_pMenuUnitButton.get()) button->setFocusLabel(PictureLabels::ofPicture(file));
 }
 
 void FrameRingMenu::setToggleIndex(int index) {

@@ -20,6 +20,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
+#include "engine/input/FocusSearch.h"
 #include "engine/input/Touch.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
@@ -151,6 +152,7 @@ bool VexoNewLiveScene::init() {
     ballLayer->setPosition(backgroundSize.width / 2, kBallLayerHeightFraction * backgroundSize.height);
     background->addChild(ballLayer);
     m_pBallLayer = ballLayer;
+    addFrontTarget(ballLayer);
 
     // The guide hangs under the lower edge of the front ball, as many whole rows high as
     // fit above the base bar: its clip then falls between rows wherever the table rests
@@ -201,6 +203,30 @@ int VexoNewLiveScene::calNextChannelIdx(int index, bool forward) const {
     if (m_iChannelCount <= 0) return 0;
     if (forward) return (index + 1) % m_iChannelCount;
     return index <= 0 ? m_iChannelCount - 1 : index - 1;
+}
+
+void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
+    // Keys reach the carousel through one target in the front slot, whichever ball is
+    // there: left and right turn it as a drag does, OK taps the front ball.
+    stage::Node* front = stage::Node::create();
+    front->setAnchorPoint(stage::Point(0.5f, 0.5f));
+    front->setContentSize(getSizeByFile(kBallOff));
+    front->setPosition(ballLayer->getContentSize().width / 2, ballLayer->getContentSize().height / 2 - kEllipseRadiusY);
+    front->setFocusable(true);
+    front->setFocusPreferred(true);
+    stage::WeakRef<VexoNewLiveScene> self(this);
+    front->setFocusDirectionHandler([self](stage::FocusDirection direction) {
+        VexoNewLiveScene* view = self.get();
+        const bool across = direction == stage::FocusDirection::Left || direction == stage::FocusDirection::Right;
+        if (!view || !across) return false;
+        if (!view->m_bBusy && !view->isAnyBallTurning() && view->m_iChannelCount > 1) {
+            view->setOpenInstroLive(false);
+            view->turn(direction == stage::FocusDirection::Right);
+        }
+        return true;
+    });
+    ballLayer->addChild(front, kFrontTargetZOrder);
+    m_pFrontTarget = front;
 }
 
 stage::Sprite* VexoNewLiveScene::getBall(int index) const {
@@ -258,6 +284,11 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
     const float step = hidden > 0 ? kBallStep : 360.f / static_cast<float>(n);
     // Before new balls are made: theirs are asked for as they are made.
     askForMissingLogos();
+
+    DataManager* dm = data();
+    if (stage::Node* front = m_pFrontTarget.get(); front && dm && current >= 0 &&
+                                                   current < static_cast<int>(dm->m_vecChannelList.size()))
+        front->setFocusLabel(dm->m_vecChannelList[static_cast<std::size_t>(current)].channelname);
 
     int index = current;
     float angle = -90.f;
@@ -607,6 +638,9 @@ stage::TableViewCell* VexoNewLiveScene::tableCellAtIndex(stage::TableView* table
                                        dm->m_strGuideDate);
     time->setColor(onAir ? kOnAirColor : kGuideColor);
     name->setColor(onAir ? kOnAirColor : kGuideColor);
+    // A screen reader reads the guide row by row.
+    cell->setFocusable(true);
+    cell->setFocusLabel(hoursAndMinutes(show.starttime) + " - " + hoursAndMinutes(show.endtime) + " " + show.name);
     return cell;
 }
 

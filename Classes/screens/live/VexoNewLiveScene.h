@@ -58,6 +58,8 @@ public:
     // The two children of a ball.
     static constexpr int kLogoTag = 0;
     static constexpr int kLabelTag = 1;
+    // Over every ball: the front slot's focus target.
+    static constexpr int kFrontTargetZOrder = 100;
     // The size logos are downloaded at.
     static constexpr int kLogoSize = 130;
     // The three parts of a guide row.
@@ -152,6 +154,7 @@ private:
     PlayParameterRecord playRecord() const;
     // The ball of channel `index`, made with its logo and label when missing.
     stage::Sprite* ballFor(int index);
+    void addFrontTarget(stage::ColorLayer* ballLayer);
     // Once the ball's downloaded logo has its picture: sized as a built-in logo (or inside
     // the rim when it is an opaque square), in place of the channel's name.
     static void showDownloadedLogo(stage::Sprite* ball);
@@ -182,6 +185,8 @@ private:
     stage::WeakRef<stage::Sprite> m_pBackground;
     // One ball per channel, each tagged with its channel's index.
     stage::WeakRef<stage::ColorLayer> m_pBallLayer;
+    // The focus target in the front slot.
+    stage::WeakRef<stage::Node> m_pFrontTarget;
     // The current drag has turned the carousel at least once.
     bool m_bMoved = false;
     // The current touch began inside the ball layer.

@@ -72,6 +72,8 @@ stage::ControlButton* invisibleButtonOver(stage::ColorLayer* layer, SceneStation
     button->setPreferredSize(size);
     button->setPosition(size.width / 2, size.height / 2);
     button->setZoomOnTouchDown(false);
+    // It says what the layer under it shows.
+    button->setFocusLabel(layer->getFocusLabel());
     stage::WeakRef<SceneStationSub> weak(view);
     button->addTargetWithActionForControlEvents(
         view,
@@ -651,6 +653,10 @@ stage::TableViewCell* SceneStationSub::getCellType1(stage::TableView* table, int
         const int n = kGridColumns * idx + i;
         label->setString(tileNumber(n));
         tile->setVisible(n <= m_iTileCount);
+        // Each numbered tile is a focus target; OK taps it, so the touch rules choose.
+        tile->setFocusable(n <= m_iTileCount);
+        tile->setFocusPreferred(n == 1);
+        tile->setFocusLabel("第" + std::to_string(n) + "集");
     }
     return cell;
 }
@@ -679,6 +685,9 @@ stage::TableViewCell* SceneStationSub::getCellType2(stage::TableView* table, int
     const bool inside = items && idx < static_cast<int>(items->size()) && video;
     label->setString(inside ? reduceString(video->videoname, kTitleLimit) : "Loading...");
     row->setVisible(inside);
+    row->setFocusable(inside);
+    row->setFocusPreferred(inside && idx == 0);
+    if (inside) row->setFocusLabel(video->videoname);
     return cell;
 }
 
