@@ -4,6 +4,8 @@
 #include "Classes/screens/open/SceneOpen.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/CCResourceLoader.h"
+#include "Classes/platform/FocusSpeaker.h"
+#include "Classes/toolkit/PictureLabels.h"
 #include "Classes/platform/PushNotification.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/FHttpClient.h"
@@ -72,6 +74,8 @@ bool VexoApp::applicationDidFinishLaunching() {
     // above, and it must be loaded before the host's first device token can arrive.
     step("PushNotification::ServiceRegister");
     PushNotification::ServiceRegister();
+    FocusSpeaker::install();
+    PictureLabels::install();
     step("runWithScene");
     stage::Director::getInstance()->runWithScene(SceneOpen::scene());
     return true;

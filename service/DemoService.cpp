@@ -12,6 +12,7 @@
 #include "service/HeldAnswer.h"
 #include "service/ContentApi.h"
 #include "service/ProgrammeGuide.h"
+#include "service/QueryText.h"
 
 namespace {
 
@@ -23,29 +24,6 @@ constexpr int kBacklog = 128;
 constexpr char kFaultHeader[] = "X-Vexo-Fault";
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Form decoding: "+" is a space, "%XX" a byte; a malformed escape stays as it is.
-std::string formDecode(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 ServiceReply methodNotAllowed() { return ServiceReply::text("method not allowed\n", 405); }
 
@@ -128,7 +106,8 @@ void DemoService::answer(const httplib::Request& in, httplib::Response& out) {
     request.path = in.path;
     request.host = in.get_header_value("Host");
     request.body = in.body;
-    request.params.insert(in.params.begin(), in.params.end());
+    // Decoded here rather than by the HTTP layer, which would read a "+" as a space.
+    request.params = QueryText::pairs(QueryText::queryOf(in.target), QueryText::Plus::Plus);
 
     const bool faulty = !startsWith(request.path, "/admin/");
     if (faulty && faults_.latencyMs() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults_.latencyMs()));
@@ -223,17 +202,10 @@ ServiceReply DemoService::push(const std::string& path, const ServiceRequest& re
 }
 
 std::map<std::string, std::string> DemoService::formFields(const std::string& body) {
+    const std::multimap<std::string, std::string> pairs = QueryText::pairs(body, QueryText::Plus::Space);
+    // The first of repeated names counts.
     std::map<std::string, std::string> out;
-    std::size_t at = 0;
-    while (at <= body.size()) {
-        std::size_t end = body.find('&', at);
-        if (end == std::string::npos) end = body.size();
-        const std::string pair = body.substr(at, end - at);
-        const std::size_t eq = pair.find('=');
-        if (!pair.empty())
-            out.emplace(formDecode(pair.substr(0, eq)), eq == std::string::npos ? "" : formDecode(pair.substr(eq + 1)));
-        at = end + 1;
-    }
+    for (const auto& pair : pairs) out.emplace(pair.first, pair.second);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "Classes/net/CallbackPackage.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/net/FHttpResponse.h"
+#include "Classes/net/FParsedAnswer.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/ResponsePackage.h"
 #include "Classes/net/TaskDataCache.h"
@@ -19,7 +20,7 @@ namespace {
 // Sends the request of a pending task. A request that cannot be started is never
 // answered, so its task leaves the list at once instead of waiting forever.
 long sendTask(stage::HttpRequest* request, const CallbackPackage* task) {
-    const long id = FHttpClient::getInstance()->send(request);
+    const long id = FHttpClient::getInstance()->send(request, FParsedAnswer::preparer(task->isParseJson()));
     if (id == 0) {
         QVLog("doRequestFail: %s", request->getUrl().c_str());
         ApiBaseTaskHelper::TakePending(task);
@@ -109,6 +110,6 @@ long ApiBaseTaskHelper::PrepareTask(bool refresh, unsigned cacheMinutes, const s
     response->setSucceed(true);
     response->setResponseCode(200);
     response->setResponseData(std::vector<char>(cached.begin(), cached.end()));
-    FHttpClient::getInstance()->prepareResponseCallBack(response);
+    FHttpClient::getInstance()->prepareResponseCallBack(response, FParsedAnswer::preparer(task->isParseJson()));
     return 0;
 }

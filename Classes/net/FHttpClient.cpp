@@ -37,6 +37,7 @@ struct FHttpClient::Transfer {
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     std::unique_ptr<CURL, EasyDeleter> easy;
     stage::RefPtr<FHttpResponse> response;
+    FAnswerPreparer prepare;
     CURLM* multi = nullptr;  // set while the easy handle is added to it
     char error[CURL_ERROR_SIZE] = {};
     std::size_t largest = 0;
@@ -143,10 +144,15 @@ FHttpClient* FHttpClient::create(stage::Scheduler* scheduler) {
     return client;
 }
 
-FHttpClient::FHttpClient(stage::Scheduler* scheduler) : scheduler_(scheduler) { scheduleDispatcher(true); }
+FHttpClient::FHttpClient(stage::Scheduler* scheduler)
+    : scheduler_(scheduler), worker_(std::make_unique<FAnswerWorker>()) {
+    scheduleDispatcher(true);
+}
 
 FHttpClient::~FHttpClient() {
     scheduler_->unscheduleAllForTarget(this);
+    // Files promised to the worker are written; their replies have nobody left to tell.
+    worker_.reset();
     ready_.clear();
     lazyFinalize();
 }
@@ -189,7 +195,7 @@ std::size_t FHttpClient::largestAnswer(AnswerKind kind) {
     return kind == AnswerKind::Picture ? kLargestPicture : kLargestCallAnswer;
 }
 
-long FHttpClient::send(stage::HttpRequest* request, AnswerKind kind) {
+long FHttpClient::send(stage::HttpRequest* request, FAnswerPreparer prepare, AnswerKind kind) {
     if (!lazyInit() || !request) return 0;
     using Type = stage::HttpRequest::Type;
     bool post;
@@ -206,6 +212,7 @@ long FHttpClient::send(stage::HttpRequest* request, AnswerKind kind) {
     }
     Transfer* transfer = post ? processPostTask(request, kind) : processGetTask(request, kind);
     if (!transfer) return 0;
+    transfer->prepare = std::move(prepare);
     resumeDispatcher();
     if (!scheduler_->isScheduled(kAdvanceKey, this)) {
         // Same lifetime rule as the dispatcher: held weakly, unscheduled by the destructor.
@@ -291,15 +298,28 @@ void FHttpClient::cancel(long id) {
 
 void FHttpClient::removeRequestId(long id) { running_.erase(id); }
 
-void FHttpClient::prepareResponseCallBack(FHttpResponse* response) {
+void FHttpClient::prepareResponseCallBack(FHttpResponse* response, FAnswerPreparer prepare) {
     if (response && response->getHttpRequest() && response->getHttpRequest()->hasResponseCallback()) {
+        if (prepare) startPreparation(response, prepare);
         ready_.emplace_back(response);
     }
     if (!ready_.empty() && isDispatcherPaused()) resumeDispatcher();
 }
 
+void FHttpClient::startPreparation(FHttpResponse* response, const FAnswerPreparer& prepare) {
+    std::vector<char> body = std::move(response->getResponseData());
+    response->getResponseData().clear();
+    response->setPreparation(worker_->post<std::shared_ptr<FPreparedAnswer>>(
+        [prepare, body = std::move(body)]() mutable { return prepare(std::move(body)); }));
+}
+
+void FHttpClient::drainWork() { worker_->drain(); }
+
+std::size_t FHttpClient::getWorkOutstanding() const { return worker_->getOutstandingCount(); }
+
 void FHttpClient::doResponseCallBack(FHttpResponse* response) {
     if (!response) return;
+    response->finishPreparation();
     stage::HttpRequest* request = response->getHttpRequest();
     if (request && request->hasResponseCallback()) request->invokeResponseCallback(this, response);
 }
@@ -315,9 +335,13 @@ void FHttpClient::dispatchResponseHandle(float /*dt*/) {
         doResponseCallBack(first.get());
     }
 
+    // Replies of the work posted before the previous tick; what came later waits a tick.
+    worker_->runRepliesThrough(workMark_);
+    workMark_ = worker_->getPostedCount();
+
     int stillRunning = 0;
     if (multi_) curl_multi_perform(multi_, &stillRunning);
-    if (stillRunning == 0 && ready_.empty()) pauseDispatcher();
+    if (stillRunning == 0 && ready_.empty() && worker_->getOutstandingCount() == 0) pauseDispatcher();
     if (multi_) collectFinished();
 }
 
@@ -357,6 +381,8 @@ void FHttpClient::collectFinished() {
             releaseBody(response->getResponseData());
         } else if (result == CURLE_OK && status == 200) {
             response->setSucceed(true);
+            if (transfer->prepare && response->getHttpRequest() && response->getHttpRequest()->hasResponseCallback())
+                startPreparation(response, transfer->prepare);
         } else {
             // libcurl's text for the result, which is its "no error" for a clean transfer
             // that brought another status; callers look at the status for that case.

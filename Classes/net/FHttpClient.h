@@ -8,13 +8,24 @@
 // response). A callback therefore never runs inside send, never on another thread, and
 // never reaches a target that has died (the request holds it weakly). The tick pauses itself while there is
 // nothing to do; send and prepareResponseCallBack wake it.
+//
+// A requester may name a preparer: the body of its answer (when it succeeded) is then
+// worked on by the client's answer worker as soon as it has arrived (parsed, decoded),
+// and the response reaches its callback, on the same tick as without, with the result.
+// Other work for the worker (files to write) is posted here too; its replies come on a
+// later tick.
 
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "Classes/net/FAnswerWorker.h"
+#include "Classes/net/FPreparedAnswer.h"
 
 #include "Classes/net/FHttpResponse.h"
 #include "engine/base/Ref.h"
@@ -57,14 +68,16 @@ public:
     // Starts the transfer and returns its id, or 0 when it could not be set up (then no
     // callback ever comes). GET for GET, POST for POST; any other method is a POST when
     // the request has a body, else a GET.
-    long send(stage::HttpRequest* request, AnswerKind kind = AnswerKind::Call);
+    // `kind` bounds what the answer may hold.
+    long send(stage::HttpRequest* request, FAnswerPreparer prepare = {}, AnswerKind kind = AnswerKind::Call);
     // Stops a running transfer without any callback. Unknown or finished ids are ignored.
     void cancel(long id);
     // Drops the running-table entry of `id` (freeing its transfer if it still runs).
     void removeRequestId(long id);
     // Queues a complete response for delivery on a later tick (answers from the cache).
     // Responses whose request has no live callback are not queued.
-    void prepareResponseCallBack(FHttpResponse* response);
+    // With `prepare`, its body is prepared on the worker first, as for a network answer.
+    void prepareResponseCallBack(FHttpResponse* response, FAnswerPreparer prepare = {});
     // Calls the response's request callback with (this, response).
     void doResponseCallBack(FHttpResponse* response);
     // The scheduled tick: delivers the oldest ready response, advances the transfers and
@@ -74,6 +87,19 @@ public:
     bool lazyInit();
     // Frees every running transfer and the multi handle.
     void lazyFinalize();
+
+    // -- Work off the main thread --------------------------------------------------------
+    // Runs `job` on the answer worker, then `reply` with its result on the main thread on
+    // the second tick after (so every job has had a full tick to end).
+    template <class T>
+    void postWork(std::function<T()> job, std::function<void(T)> reply) {
+        worker_->post<T>(std::move(job), std::move(reply));
+        resumeDispatcher();
+    }
+    // Waits for every job of the worker and runs their replies now (tests, shutdown).
+    void drainWork();
+    // Jobs of the worker not yet ended, and replies not yet run.
+    std::size_t getWorkOutstanding() const;
 
     // -- For the host's frame loop ------------------------------------------------------
     // True while a transfer is running (not counting responses waiting for delivery).
@@ -113,6 +139,8 @@ protected:
     ~FHttpClient() override;
 
 private:
+    void startPreparation(FHttpResponse* response, const FAnswerPreparer& prepare);
+
     // Builds, configures and adds the transfer; null when any step fails.
     Transfer* processGetTask(stage::HttpRequest* request, AnswerKind kind);
     Transfer* processPostTask(stage::HttpRequest* request, AnswerKind kind);
@@ -139,4 +167,7 @@ private:
     unsigned long delivered_ = 0;
     std::map<long, std::unique_ptr<Transfer>> running_;
     std::vector<stage::RefPtr<FHttpResponse>> ready_;  // oldest first
+    std::unique_ptr<FAnswerWorker> worker_;
+    // The worker's last job at the previous tick: this tick takes replies up to it.
+    std::uint64_t workMark_ = 0;
 };

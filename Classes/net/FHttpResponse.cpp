@@ -5,3 +5,15 @@ FHttpResponse* FHttpResponse::create(stage::HttpRequest* request) {
     response->autorelease();
     return response;
 }
+
+void FHttpResponse::setPreparation(std::shared_future<std::shared_ptr<FPreparedAnswer>> preparation) {
+    preparation_ = std::move(preparation);
+    prepared_.reset();
+}
+
+void FHttpResponse::finishPreparation() {
+    if (!preparation_.valid()) return;
+    prepared_ = preparation_.get();
+    preparation_ = {};
+    if (prepared_) setResponseData(std::move(prepared_->body));
+}

@@ -35,7 +35,6 @@ PosterGrid::Options gridOptions() {
     PosterGrid::Options options;
     options.rowHeight = static_cast<float>(PosterGrid::tileGap(SceneBase::getWinSize().width)) + PosterGrid::kTileHeight;
     options.captionTagUnit = ScenePersonalRecord::kCaptionTagUnit;
-    options.beyond = PosterGrid::Beyond::Hidden;
     return options;
 }
 

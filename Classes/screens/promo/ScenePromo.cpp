@@ -155,13 +155,18 @@ stage::TableViewCell* ScenePromo::tableCellAtIndex(stage::TableView* table, int 
         tile->initWithFile(kPlaceholder);
         tile->setVisible(true);
         const int i = kColumns * row + k;
-        if (!dm || i >= static_cast<int>(dm->m_vecShelf.size())) {
+        const bool listed = dm && i < static_cast<int>(dm->m_vecShelf.size());
+        // A promotion's tile is a focus target, the first one the screen's main item.
+        tile->setFocusable(listed);
+        tile->setFocusPreferred(listed && i == 0);
+        if (!listed) {
             tile->setVisible(false);
             if (caption) caption->setString("");
             continue;
         }
         const ShelfItem& shelf = dm->m_vecShelf[static_cast<std::size_t>(i)];
         if (caption) caption->setString(shelf.shelfname);
+        tile->setFocusLabel(shelf.shelfname);
         ApiResourceLoader::doGetSpriteImage(false, getScene(), {this, &ScenePromo::onGetImageDone}, tile, row, "",
                                             dm->m_strAccessToken, shelf.getVodImageCode(false),
                                             static_cast<int>(kTileWidth), static_cast<int>(kTileHeight));
@@ -177,7 +182,12 @@ void ScenePromo::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
     if (m_shelves.onTouch(this, [this] { checkViewData(); })) return;
     m_iTouchedColumn = columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void ScenePromo::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void ScenePromo::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void ScenePromo::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();

@@ -41,12 +41,6 @@ constexpr float kMargin = 0.025f;
 // The page is dark: the texts are drawn light on it.
 const stage::Color3B kTextColor(255, 255, 255);
 
-PosterGrid::Options gridOptions() {
-    PosterGrid::Options options;
-    options.beyond = PosterGrid::Beyond::Hidden;
-    return options;
-}
-
 }  // namespace
 
 ScenePromoSub* ScenePromoSub::create() {
@@ -59,7 +53,7 @@ bool ScenePromoSub::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     setBackground();
-    PosterGrid::Options options = gridOptions();
+    PosterGrid::Options options;
     stage::WeakRef<ScenePromoSub> weak(this);
     options.decorateTile = [weak](stage::Sprite* tile, int column) {
         if (ScenePromoSub* self = weak.get()) self->addPlayButton(tile, column);

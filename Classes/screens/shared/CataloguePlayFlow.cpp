@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kAccessTokenRefused = "EA001";
 constexpr const char* kAuthTokenRefused = "EA002";
 constexpr const char* kWithdrawn = "00002";
+constexpr const char* kNotReleased = "00004";
 constexpr const char* kMediaTypeVideo = "01";
 constexpr const char* kUrlTypeVod = "vod";
 constexpr const char* kTabletBitrate = "tabletSmil";
@@ -168,6 +169,11 @@ void CataloguePlayFlow::fail(const std::string& code) {
     if (!screen) return;
     if (code == kWithdrawn && !m_request.withdrawnTitle.empty()) {
         AlertMgr::shared()->showAlert(m_request.withdrawnTitle, m_request.withdrawnText, std::string(), {});
+        return;
+    }
+    // The service said why: the user is told that, not that something went wrong.
+    if (code == kNotReleased) {
+        PlayFailureBox::show(screen->getParent(), PlayFailureBox::kNotReleasedTitle, PlayFailureBox::kNotReleasedContent);
         return;
     }
     PlayFailureBox::show(screen->getParent());

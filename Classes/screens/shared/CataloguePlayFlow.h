@@ -12,7 +12,8 @@
 //   the same description (the video the user chose), at most kMaxRenewals times per play;
 // - on any other failure closes the loading box and tells the user once, in an
 //   information box, that the video cannot be played now; "00002" (withdrawn) gives the
-//   screen's own message instead when the Request names one.
+//   screen's own message instead when the Request names one, and "00004" says the video
+//   is not yet released.
 // A second play while one is out (request or renewal) is refused: play() returns false.
 //
 // How a screen uses it:
@@ -52,6 +53,7 @@ public:
     // The texts of the information box of a failed play.
     static constexpr const char* kFailureTitle = PlayFailureBox::kTitle;
     static constexpr const char* kFailureText = PlayFailureBox::kContent;
+    static constexpr const char* kNotReleasedTitle = PlayFailureBox::kNotReleasedTitle;
 
     // The bit rate a request sends: Swapped sends "tabletSmil" as "mobileSmil"; Plain
     // sends the setting as it is. The record always carries the setting as it is.

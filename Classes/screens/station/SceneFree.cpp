@@ -118,7 +118,12 @@ void SceneFree::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
     if (m_retry.onTouch(this, [this] { requestShelf(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void SceneFree::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneFree::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneFree::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();

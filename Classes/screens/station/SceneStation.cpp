@@ -87,6 +87,11 @@ void SceneStation::onEnterTransitionDidFinish() {
     if (dm->m_iSectionIndex == kSectionMovie) {
         dm->m_strCategoryCode = kMovieCategory;
         dm->m_strTypeCode.clear();
+    }
+    // The table shows the new section's list at once, empty while it is asked for, never
+    // the last section's posters under the new section's selection.
+    if (stage::TableView* table = m_pTableView.get()) table->reloadData();
+    if (dm->m_iSectionIndex == kSectionMovie) {
         doApiResultDone();
         requestNewsImages();
         return;
@@ -213,6 +218,16 @@ void SceneStation::reGetAccessTokenThencheckViewData(API_STATE_TOKEN_DEF state, 
     m_retry.onFailure(this, [this] { checkViewData(); });
 }
 
+void SceneStation::askAgain() {
+    if (!isMovieSection()) {
+        checkViewData();
+        return;
+    }
+    // The movie section's genres are fixed; what failed there is their news pictures.
+    openLoadingBox(true);
+    requestNewsImages();
+}
+
 void SceneStation::requestNewsImages() {
     StationRequests::newsImages(getScene(), {this, &SceneStation::onGetListNewsImageDone});
 }
@@ -328,13 +343,18 @@ void SceneStation::dismissFirstUse() {
 
 void SceneStation::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
-    if (m_retry.onTouch(this, [this] { checkViewData(); })) return;
+    if (m_retry.onTouch(this, [this] { askAgain(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
 
 void SceneStation::scrollViewDidScroll(stage::ScrollView*) {
     if (firstUse()) dismissFirstUse();
 }
+
+void SceneStation::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneStation::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneStation::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();

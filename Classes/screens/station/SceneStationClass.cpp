@@ -161,7 +161,12 @@ void SceneStationClass::onTouchesBegan(const std::vector<stage::Touch*>& touches
     // A touch on the message asks again, unless the genre has answered: then it says so again.
     if (m_retry.onTouch(this, [this] { doApiResultDone(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void SceneStationClass::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneStationClass::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneStationClass::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/shared/PosterGrid.h"
@@ -48,6 +49,9 @@ public:
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
     stage::TableViewCell* getCellByMovieSubClass(stage::TableView* table, int idx);
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    // A held tile shows pressed.
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
     // Back to the station's movie section.
     void topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
@@ -69,8 +73,9 @@ private:
     void showEmpty();
 
     stage::WeakRef<stage::TableView> m_pTableView;
-    PosterGrid m_grid{PosterGrid::hidingBeyond()};
+    PosterGrid m_grid;
     ListRetry m_retry;
     int m_iTouchedColumn = -1;
+    TilePress m_press;
     bool m_bRequestDone = false;
 };

@@ -133,8 +133,16 @@ private:
     // Plays the episode's video at list index `index` (episode form).
     void playEpisodeVideo(int index);
     CataloguePlayFlow::Request episodeRequest(int index) const;
+    // True when a held list can be entered: no push is pending, or the list holds the
+    // pushed video, which becomes the selected one.
+    bool heldListServes(const std::vector<VideoItem>& items);
+    bool selectPushedVideo(const std::vector<VideoItem>& items);
+    // A push is acted on once: its video and episode codes are dropped.
+    void forgetPush();
     // A pushed video's list has arrived: the entry runs again when it holds the video.
     void findPushedVideo(const std::vector<VideoItem>& items);
+    // The pushed series is looked up by its episode code and its videos requested.
+    void openPushedEpisode();
     // The loading box goes and the user is told.
     void tellNotFound();
     void selectTab(bool series);
