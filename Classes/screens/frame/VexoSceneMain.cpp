@@ -215,6 +215,10 @@ void VexoSceneMain::scrollViewDidZoom(stage::ScrollView*) {}
 
 void VexoSceneMain::OpenLoadingBox(bool show) { m_overlays->OpenLoadingBox(show); }
 
+void VexoSceneMain::OpenCancellableLoadingBox(std::function<void()> cancel) {
+    m_overlays->OpenCancellableLoadingBox(std::move(cancel));
+}
+
 void VexoSceneMain::OpenInstroLive(bool show) { m_overlays->OpenInstroLive(show); }
 
 void VexoSceneMain::OpenInstroMenu(bool show) { m_overlays->OpenInstroMenu(show); }
@@ -239,6 +243,8 @@ PopUpBox* VexoSceneMain::getLeaveBox() const {
 }
 
 void VexoSceneMain::keyBackClicked() {
+    // A request the user waits for is given up first; the key leaves nothing else then.
+    if (m_overlays->cancelLoading()) return;
     if (PopUpBox* box = getLeaveBox()) {
         if (!box->isVisible()) box->setVisible(true);
         return;
