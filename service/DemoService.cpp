@@ -1,6 +1,7 @@
 #include "service/DemoService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "service/CatalogJson.h"
 #include "service/CatalogLoader.h"
+#include "service/HeldAnswer.h"
 #include "service/ContentApi.h"
 #include "service/ProgrammeGuide.h"
 #include "service/QueryText.h"
@@ -15,6 +17,9 @@
 namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
+constexpr int kRequestReadSeconds = 2;
+constexpr std::size_t kWorkers = 64;
+constexpr int kBacklog = 128;
 // Marks an answer the failure-rate fault breaks off, for the request log.
 constexpr char kFaultHeader[] = "X-Vexo-Fault";
 
@@ -56,6 +61,18 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
     server_->Patch(".*", handler);
     server_->Options(".*", handler);
     server_->set_payload_max_length(1 << 20);
+    // A client that stalls part-way through its request holds a worker only briefly, and
+    // there are workers to spare for everybody else meanwhile. The server owns the pool
+    // it is handed.
+    server_->set_read_timeout(kRequestReadSeconds, 0);
+    server_->set_keep_alive_timeout(kRequestReadSeconds);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // The HTTP layer listens with a backlog of 5, too few for a burst of clients: the
+    // socket is noted as it is made and listens again with a longer queue once bound.
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     // The logger sees every answer, also those the HTTP layer gives by itself (a POST
     // without a length, say), after it went out.
     server_->set_logger([this](const httplib::Request& in, const httplib::Response& out) {
@@ -68,7 +85,10 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
     } else if (server_->bind_to_port(kLoopback, options.port)) {
         port_ = options.port;
     }
-    if (port_ > 0) return true;
+    if (port_ > 0) {
+        if (listenSocket_ >= 0) ::listen(listenSocket_, kBacklog);
+        return true;
+    }
     error = "cannot listen on 127.0.0.1:" + std::to_string(options.port);
     return false;
 }
@@ -76,6 +96,7 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
 bool DemoService::serve() { return server_ && server_->listen_after_bind(); }
 
 void DemoService::stop() {
+    stopping_ = true;
     if (server_) server_->stop();
 }
 
@@ -100,8 +121,7 @@ void DemoService::answer(const httplib::Request& in, httplib::Response& out) {
         return;
     }
     const ServiceReply reply = dispatch(request);
-    out.status = reply.status;
-    out.set_content(reply.body, reply.contentType.c_str());
+    HeldAnswer::apply(faulty ? faults_.holdFor(request.path) : FaultSwitches::Hold::None, reply, out, stopping_);
 }
 
 ServiceReply DemoService::dispatch(const ServiceRequest& request) {

@@ -9,6 +9,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/EpgShow.h"
 #include "Classes/data/SettingsKeys.h"
+#include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/ApiResourceLoader.h"
 #include "Classes/net/CallbackValue.h"
 #include "Classes/net/FUtils.h"
@@ -669,9 +670,22 @@ void VexoNewLiveScene::ballButtonCallback() {
         m_bBusy = false;
         return;
     }
-    openLoadingBox(true);
+    if (MainFrame* frame = getMainFrame()) {
+        stage::WeakRef<VexoNewLiveScene> weak(this);
+        frame->OpenCancellableLoadingBox([weak] {
+            if (VexoNewLiveScene* view = weak.get()) view->cancelStream();
+        });
+    }
     m_iRenewals = 0;
     requestStream();
+}
+
+void VexoNewLiveScene::cancelStream() {
+    QVLog("live: the stream request was given up");
+    ApiBaseTaskHelper::CancelTask(m_lStreamTransfer);
+    m_lStreamTransfer = 0;
+    m_bBusy = false;
+    openLoadingBox(false);
 }
 
 void VexoNewLiveScene::requestStream() {
@@ -689,6 +703,7 @@ void VexoNewLiveScene::requestStream() {
         dm->getApiDeviceCode(), dm->m_strProtocol, "", "", channel.channelcode, kUrlTypeChannel, bitrate,
         dm->m_userInfo.strCuId, FUtils::Codec::md5(FDeviceInfo::GetMacAddress()),
         FUtils::Codec::URLEncoded(dm->getApiDeviceName()));
+    m_lStreamTransfer = transfer;
     if (transfer == 0) {
         // Never sent, so no answer will come to unblock the view.
         QVLog("live: the stream request could not be sent");
@@ -699,6 +714,7 @@ void VexoNewLiveScene::requestStream() {
 }
 
 void VexoNewLiveScene::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string&) {
+    m_lStreamTransfer = 0;
     m_bBusy = false;
     openLoadingBox(false);
     if (state == API_STATE_SUCCESS) {
@@ -734,11 +750,12 @@ void VexoNewLiveScene::onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const J
     // The data manager holds the new token; its load state follows the answer as for the
     // shared fetch. The stream is asked for again whatever the renewal's state.
     SceneBase::onGetAccessTokenDone(state, json, tag);
-    requestStream();
+    // Not once the user has given up.
+    if (m_bBusy) requestStream();
 }
 
 void VexoNewLiveScene::onRenewAuthTokenDone(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&) {
-    requestStream();
+    if (m_bBusy) requestStream();
 }
 
 void VexoNewLiveScene::doPushActionPlay() {

@@ -144,6 +144,9 @@ protected:
 private:
     // Asks for the current channel's stream; the loading box is already open.
     void requestStream();
+    // The user gave up waiting for the stream (a tap on the loading box, the back key):
+    // the request is stopped and the box closes.
+    void cancelStream();
     // A renewed access or auth token has come back: the stream is asked for again.
     void onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
     void onRenewAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
@@ -208,6 +211,8 @@ private:
     bool m_bBusy = false;
     // Token renewals made for the current tap.
     int m_iRenewals = 0;
+    // The stream request under way, for giving it up.
+    long m_lStreamTransfer = 0;
     // The size of the channel list when the view was built.
     int m_iChannelCount = 0;
 };

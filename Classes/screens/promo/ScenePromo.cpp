@@ -65,6 +65,7 @@ void ScenePromo::doApiResultDone() {
 }
 
 void ScenePromo::doGetListShelfByCategory() {
+    if (!PromotionShelves::loaded()) m_shelves.retry().watch(this);
     PromotionShelves::request(this, {this, &ScenePromo::onGetListShelfByCategoryDone});
 }
 

@@ -15,6 +15,8 @@
 //   screen's own message instead when the Request names one, and "00004" says the video
 //   is not yet released.
 // A second play while one is out (request or renewal) is refused: play() returns false.
+// A tap on the loading box or the back key gives the play up: the request is stopped, the
+// box closes and nothing more comes of it.
 //
 // How a screen uses it:
 //
@@ -103,6 +105,8 @@ public:
     // loading box is closed and the failure box shown).
     bool play(Request request);
     bool isBusy() const { return m_bBusy; }
+    // Gives up the play that is out; nothing when none is.
+    void cancel();
     // The description of the play out (or of the last one).
     const Request& request() const { return m_request; }
     // The last record handed to the player; null before any.
@@ -134,5 +138,7 @@ private:
     Request m_request;
     bool m_bBusy = false;
     int m_iRenewals = 0;
+    // The stream request under way, for giving it up.
+    long m_lTransfer = 0;
     Json::Value m_lastRecord;
 };

@@ -54,6 +54,7 @@ void SceneFree::onEnterTransitionDidFinish() {
 
 void SceneFree::requestShelf() {
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::freeZone(getScene(), {this, &SceneFree::onListVideoByShelfDone});
 }
 

@@ -155,6 +155,7 @@ void SceneStation::doListVideoHot() {
     if (!dm || !dm->m_mapVideoByCategory[kHotList].items.empty()) return;
     dm->m_mapVideoByCategory[kHotList].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::hotList(getScene(), {this, &SceneStation::onGetListVideoHotDone});
 }
 
@@ -163,6 +164,7 @@ void SceneStation::doListVideoOther() {
     if (!dm || !dm->m_mapVideoByCategory[dm->m_strCategoryCode].items.empty()) return;
     dm->m_mapVideoByCategory[dm->m_strCategoryCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::videosOfCategory(getScene(), {this, &SceneStation::onGetListVideoOtherDone},
                                       dm->m_strCategoryCode);
 }
@@ -172,6 +174,7 @@ void SceneStation::doListEpisodeByCategory() {
     if (!dm || !dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].items.empty()) return;
     dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::episodesOfCategory(getScene(), {this, &SceneStation::onGetListEpisodeByCategoryDone},
                                         dm->m_strCategoryCode);
 }

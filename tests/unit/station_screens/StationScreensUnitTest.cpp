@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/net/FHttpClient.h"
 #include "Classes/screens/shared/CataloguePlayFlow.h"
+#include "Classes/toolkit/CCLayerLoading.h"
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/frame/PopUpBox.h"
 #include "Classes/screens/shared/PlayFailureBox.h"
@@ -320,6 +322,25 @@ TEST_F(StationScreensUnitTest, AFailingFreeZoneIsAskedAFewTimesThenSaysSoAndATou
     EXPECT_EQ(view->getTableView()->getNumberOfCells(), 3);
 }
 
+TEST_F(StationScreensUnitTest, AFreeZoneThatNeverAnswersSaysSoAfterTheAnswerWait) {
+    dm->m_iViewIndex = VexoSceneMain::kViewFree;
+    service.hold(kShelfPath);
+    // Not showFrame(): that runs until no task is pending, which a held one never ends.
+    frame = VexoSceneMain::create();
+    ASSERT_NE(frame, nullptr);
+    scene->addChild(frame);
+    const double start = appTime();
+    ASSERT_TRUE(runUntil([&] { return service.count(kShelfPath) == 1; }));
+    auto* view = dynamic_cast<SceneFree*>(frame->getContentView(ContentView::Free));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(loadingBoxShown());
+    ASSERT_TRUE(runUntil([&] { return view->retry().isShowingMessage(view); }));
+    EXPECT_NEAR(appTime() - start, ListRetry::kAnswerWait, 1.0);
+    EXPECT_FALSE(loadingBoxShown());
+    // Not asked again while the first is out.
+    EXPECT_EQ(service.count(kShelfPath), 1u);
+}
+
 // -- Series ---------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, ASeriesOpenedFromAPushKeepsItsOwnEpisodeForTheLayoutAndTitle) {
@@ -390,6 +411,43 @@ TEST_F(StationScreensUnitTest, AStreamRefusedAgainAndAgainIsRenewedAFewTimesThen
     EXPECT_EQ(boxTitles(), std::vector<std::string>{CataloguePlayFlow::kFailureTitle});
     ASSERT_NE(detail(), nullptr);
     EXPECT_FALSE(detail()->getPlayFlow()->isBusy());
+}
+
+TEST_F(StationScreensUnitTest, APlayThatDoesNotComeIsGivenUpByTheBackKeyOrATapOnTheBox) {
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back key" : "tap");
+        openDramaSeries();
+        service.hold(kStreamPath);
+        // Not showFrame(): that runs until no task is pending, which a held one never ends.
+        frame = VexoSceneMain::create();
+        ASSERT_NE(frame, nullptr);
+        scene->addChild(frame);
+        const std::size_t before = service.count(kStreamPath);
+        ASSERT_TRUE(runUntil([&] { return service.count(kStreamPath) > before; }));
+        ASSERT_NE(detail(), nullptr);
+        EXPECT_TRUE(loadingBoxShown());
+        EXPECT_TRUE(detail()->getPlayFlow()->isBusy());
+        if (byKey) {
+            frame->keyBackClicked();
+        } else {
+            // A quick tap is swallowed; one on a box that has waited gives up.
+            tap(stage::Point(320, 568));
+            EXPECT_TRUE(loadingBoxShown());
+            runFor(CCLayerLoading::kTapCancelAfter);
+            tap(stage::Point(320, 568));
+        }
+        EXPECT_FALSE(loadingBoxShown());
+        EXPECT_FALSE(detail()->getPlayFlow()->isBusy());
+        // The key gave the play up and did nothing else: no leave box.
+        EXPECT_EQ(frame->getLeaveBox(), nullptr);
+        // The request was stopped, not left to run out.
+        EXPECT_EQ(FHttpClient::getInstance()->getRunningCount(), 0u);
+        runFor(1);
+        EXPECT_TRUE(plays.empty());
+        EXPECT_TRUE(boxTitles().empty());
+        frame->removeFromParent(true);
+        frame = nullptr;
+    }
 }
 
 // -- The video the user chose is the video that plays ---------------------------------------
