@@ -147,6 +147,8 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
         panelsChanged();
         return HostValue();
     });
+    // No screen reader here: the host log keeps what one would say.
+    bridge.setHandler(M::kSpeakFocus, [](const Args&) { return HostValue(); });
     bridge.setHandler(M::kDoFansFaceBook, [this](const Args&) {
         notice_ = Notice{"開啟粉絲專頁", now_ + kNoticeSeconds};
         panelsChanged();

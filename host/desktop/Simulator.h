@@ -28,6 +28,7 @@ public:
     void setLayoutLoader(LayoutLoader loader) { layoutLoader_ = std::move(loader); }
     // Runs after every frame (what the host does "on a later frame").
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    const std::function<void()>& frameHook() const { return frameHook_; }
 
     // One frame of app time, after waiting for the network while transfers run.
     void step();
@@ -48,7 +49,8 @@ public:
 
     void tap(stage::Point p);
     void drag(stage::Point from, stage::Point to, double seconds, int steps);
-    void key(bool back);
+    // A key by its native code (HostNatives::kKey...), then one frame.
+    void key(int code);
     bool type(const std::string& text, std::string& error);
     // The backspace key in the edit box that has the focus.
     bool backspace(std::string& error);

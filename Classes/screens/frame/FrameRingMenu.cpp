@@ -6,6 +6,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
 #include "Classes/toolkit/MaskLayer.h"
+#include "Classes/toolkit/PictureLabels.h"
 #include "engine/io/TextureCache.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/ControlButton.h"
@@ -227,6 +228,7 @@ void FrameRingMenu::buildStationMenu(stage::Node* base) {
         more->setPosition(cap->getContentSize().width / 2, cap->getContentSize().height / 2);
         more->setTouchPriority(Frame::kMenuTouchPriority);
         m_frame.connect(more, &Frame::moreSectionsPressed, stage::ControlEvent::TouchUpInside);
+        more->setFocusLabel("更多分類");
         cap->addChild(more);
         m_pMoreSectionsButton = more;
     }
@@ -403,6 +405,8 @@ void FrameRingMenu::setMenuUnitPicture(const std::string& file) {
         icon->setTexture(texture);
         icon->setFileName(file);
     }
+    // The button over the icon says what the icon shows.
+    if (stage::ControlButton* button = m_pMenuUnitButton.get()) button->setFocusLabel(PictureLabels::ofPicture(file));
 }
 
 void FrameRingMenu::setToggleIndex(int index) {
@@ -463,6 +467,8 @@ void FrameRingMenu::updateMenuManager() {
 }
 
 void FrameRingMenu::setMaskShow(bool show) {
+    // While the ring is open the keys stay in the menu corner, as touches do.
+    if (stage::Sprite* base = m_pBase.get()) base->setFocusScope(show);
     setVisible(m_pIconRing.get(), show);
     setVisible(m_pWindowMask.get(), show);
     if (show) return;

@@ -58,6 +58,8 @@ bool PopUpBox::initBox() {
     if (!FBaseScene::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
+    // Keys stay in the box while it is shown, and go back where they were when it goes.
+    setFocusScope(true);
     return true;
 }
 
@@ -148,6 +150,8 @@ void PopUpBox::addConfirmRow(const Frame& frame, const stage::Size& size, int bu
     stage::ControlButton* cancel = SceneBase::getButtonByFile(kCancelOff, kCancelOn);
     cancel->setPosition(3 * body.width / 4, body.height / 4);
     cancel->setTouchPriority(buttonPriority);
+    // The focus starts on the choice that changes nothing.
+    cancel->setFocusPreferred(true);
     frame.body->addChild(cancel);
     if (buttonPriority == kLeaveButtonPriority) {
         m_pConfirmButton = confirm;

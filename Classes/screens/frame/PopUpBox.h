@@ -10,6 +10,7 @@
 //
 // While visible the box takes every touch (priority -129) that its own buttons (-130,
 // -2000) do not take first, so nothing behind it can be touched; hidden, it takes none.
+// It holds the keys' focus the same way (a focus scope), starting on cancel.
 
 #include <string>
 

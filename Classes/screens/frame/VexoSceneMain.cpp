@@ -234,6 +234,10 @@ void VexoSceneMain::scrollViewDidZoom(stage::ScrollView*) {}
 
 void VexoSceneMain::OpenLoadingBox(bool show) { m_overlays->OpenLoadingBox(show); }
 
+void VexoSceneMain::OpenCancellableLoadingBox(std::function<void()> cancel) {
+    m_overlays->OpenCancellableLoadingBox(std::move(cancel));
+}
+
 void VexoSceneMain::OpenInstroLive(bool show) { m_overlays->OpenInstroLive(show); }
 
 void VexoSceneMain::OpenInstroMenu(bool show) { m_overlays->OpenInstroMenu(show); }
@@ -258,9 +262,10 @@ PopUpBox* VexoSceneMain::getLeaveBox() const {
 }
 
 void VexoSceneMain::keyBackClicked() {
-    // The one place the back key is decided: an open box takes it as its cancel, then
-    // the view shown (a detail goes back to its list), and only then, on a top-level
-    // view, the leave box asks.
+    // The one place the back key is decided: a request the user waits for is given up
+    // first, then an open box takes it as its cancel, then the view shown (a detail goes
+    // back to its list), and only then, on a top-level view, the leave box asks.
+    if (m_overlays->cancelLoading()) return;
     if (PopUpBox* box = topBox()) {
         box->cancel();
         return;

@@ -149,6 +149,7 @@ public:
 
     // -- Over the views, routed to the overlays -----------------------------------------------
     void OpenLoadingBox(bool show) override;
+    void OpenCancellableLoadingBox(std::function<void()> cancel) override;
     void OpenInstroLive(bool show) override;
     void OpenInstroMenu(bool show) override;
     void infoMoreTouchCallBack(stage::Ref* sender, stage::ControlEvent event);

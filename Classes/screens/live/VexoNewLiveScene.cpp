@@ -9,6 +9,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/EpgShow.h"
 #include "Classes/data/SettingsKeys.h"
+#include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/ApiResourceLoader.h"
 #include "Classes/net/CallbackValue.h"
 #include "Classes/net/FUtils.h"
@@ -20,6 +21,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
+#include "engine/input/FocusSearch.h"
 #include "engine/input/Touch.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
@@ -151,6 +153,7 @@ bool VexoNewLiveScene::init() {
     ballLayer->setPosition(backgroundSize.width / 2, kBallLayerHeightFraction * backgroundSize.height);
     background->addChild(ballLayer);
     m_pBallLayer = ballLayer;
+    addFrontTarget(ballLayer);
 
     // The guide hangs under the lower edge of the front ball, as many whole rows high as
     // fit above the base bar: its clip then falls between rows wherever the table rests
@@ -201,6 +204,31 @@ int VexoNewLiveScene::calNextChannelIdx(int index, bool forward) const {
     if (m_iChannelCount <= 0) return 0;
     if (forward) return (index + 1) % m_iChannelCount;
     return index <= 0 ? m_iChannelCount - 1 : index - 1;
+}
+
+void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
+    // Keys reach the carousel through one target in the front slot, whichever ball is
+    // there: left and right turn it as a drag does, OK taps the front ball.
+    stage::Node* front = stage::Node::create();
+    front->setAnchorPoint(stage::Point(0.5f, 0.5f));
+    front->setContentSize(getSizeByFile(kBallOff));
+    // Beside the ball layer, not in it: that layer holds balls only.
+    front->setPosition(ballLayer->getPositionX(), ballLayer->getPositionY() - kEllipseRadiusY);
+    front->setFocusable(true);
+    front->setFocusPreferred(true);
+    stage::WeakRef<VexoNewLiveScene> self(this);
+    front->setFocusDirectionHandler([self](stage::FocusDirection direction) {
+        VexoNewLiveScene* view = self.get();
+        const bool across = direction == stage::FocusDirection::Left || direction == stage::FocusDirection::Right;
+        if (!view || !across) return false;
+        if (!view->m_bBusy && !view->isAnyBallTurning() && view->m_iChannelCount > 1) {
+            view->setOpenInstroLive(false);
+            view->turn(direction == stage::FocusDirection::Right);
+        }
+        return true;
+    });
+    if (stage::Node* background = ballLayer->getParent()) background->addChild(front, kFrontTargetZOrder);
+    m_pFrontTarget = front;
 }
 
 stage::Sprite* VexoNewLiveScene::getBall(int index) const {
@@ -258,6 +286,11 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
     const float step = hidden > 0 ? kBallStep : 360.f / static_cast<float>(n);
     // Before new balls are made: theirs are asked for as they are made.
     askForMissingLogos();
+
+    DataManager* dm = data();
+    if (stage::Node* front = m_pFrontTarget.get(); front && dm && current >= 0 &&
+                                                   current < static_cast<int>(dm->m_vecChannelList.size()))
+        front->setFocusLabel(dm->m_vecChannelList[static_cast<std::size_t>(current)].channelname);
 
     int index = current;
     float angle = -90.f;
@@ -610,6 +643,9 @@ stage::TableViewCell* VexoNewLiveScene::tableCellAtIndex(stage::TableView* table
                                        dm->m_strGuideDate);
     time->setColor(onAir ? kOnAirColor : kGuideColor);
     name->setColor(onAir ? kOnAirColor : kGuideColor);
+    // A screen reader reads the guide row by row.
+    cell->setFocusable(true);
+    cell->setFocusLabel(hoursAndMinutes(show.starttime) + " - " + hoursAndMinutes(show.endtime) + " " + show.name);
     return cell;
 }
 
@@ -634,9 +670,22 @@ void VexoNewLiveScene::ballButtonCallback() {
         m_bBusy = false;
         return;
     }
-    openLoadingBox(true);
+    if (MainFrame* frame = getMainFrame()) {
+        stage::WeakRef<VexoNewLiveScene> weak(this);
+        frame->OpenCancellableLoadingBox([weak] {
+            if (VexoNewLiveScene* view = weak.get()) view->cancelStream();
+        });
+    }
     m_iRenewals = 0;
     requestStream();
+}
+
+void VexoNewLiveScene::cancelStream() {
+    QVLog("live: the stream request was given up");
+    ApiBaseTaskHelper::CancelTask(m_lStreamTransfer);
+    m_lStreamTransfer = 0;
+    m_bBusy = false;
+    openLoadingBox(false);
 }
 
 void VexoNewLiveScene::requestStream() {
@@ -654,6 +703,7 @@ void VexoNewLiveScene::requestStream() {
         dm->getApiDeviceCode(), dm->m_strProtocol, "", "", channel.channelcode, kUrlTypeChannel, bitrate,
         dm->m_userInfo.strCuId, FUtils::Codec::md5(FDeviceInfo::GetMacAddress()),
         FUtils::Codec::URLEncoded(dm->getApiDeviceName()));
+    m_lStreamTransfer = transfer;
     if (transfer == 0) {
         // Never sent, so no answer will come to unblock the view.
         QVLog("live: the stream request could not be sent");
@@ -664,6 +714,7 @@ void VexoNewLiveScene::requestStream() {
 }
 
 void VexoNewLiveScene::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string&) {
+    m_lStreamTransfer = 0;
     m_bBusy = false;
     openLoadingBox(false);
     if (state == API_STATE_SUCCESS) {
@@ -699,11 +750,12 @@ void VexoNewLiveScene::onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const J
     // The data manager holds the new token; its load state follows the answer as for the
     // shared fetch. The stream is asked for again whatever the renewal's state.
     SceneBase::onGetAccessTokenDone(state, json, tag);
-    requestStream();
+    // Not once the user has given up.
+    if (m_bBusy) requestStream();
 }
 
 void VexoNewLiveScene::onRenewAuthTokenDone(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&) {
-    requestStream();
+    if (m_bBusy) requestStream();
 }
 
 void VexoNewLiveScene::doPushActionPlay() {

@@ -58,6 +58,8 @@ public:
     // The two children of a ball.
     static constexpr int kLogoTag = 0;
     static constexpr int kLabelTag = 1;
+    // Over every ball: the front slot's focus target.
+    static constexpr int kFrontTargetZOrder = 100;
     // The size logos are downloaded at.
     static constexpr int kLogoSize = 130;
     // The three parts of a guide row.
@@ -142,6 +144,9 @@ protected:
 private:
     // Asks for the current channel's stream; the loading box is already open.
     void requestStream();
+    // The user gave up waiting for the stream (a tap on the loading box, the back key):
+    // the request is stopped and the box closes.
+    void cancelStream();
     // A renewed access or auth token has come back: the stream is asked for again.
     void onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
     void onRenewAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
@@ -152,6 +157,7 @@ private:
     PlayParameterRecord playRecord() const;
     // The ball of channel `index`, made with its logo and label when missing.
     stage::Sprite* ballFor(int index);
+    void addFrontTarget(stage::ColorLayer* ballLayer);
     // Once the ball's downloaded logo has its picture: sized as a built-in logo (or inside
     // the rim when it is an opaque square), in place of the channel's name.
     static void showDownloadedLogo(stage::Sprite* ball);
@@ -182,6 +188,8 @@ private:
     stage::WeakRef<stage::Sprite> m_pBackground;
     // One ball per channel, each tagged with its channel's index.
     stage::WeakRef<stage::ColorLayer> m_pBallLayer;
+    // The focus target in the front slot.
+    stage::WeakRef<stage::Node> m_pFrontTarget;
     // The current drag has turned the carousel at least once.
     bool m_bMoved = false;
     // The current touch began inside the ball layer.
@@ -203,6 +211,8 @@ private:
     bool m_bBusy = false;
     // Token renewals made for the current tap.
     int m_iRenewals = 0;
+    // The stream request under way, for giving it up.
+    long m_lStreamTransfer = 0;
     // The size of the channel list when the view was built.
     int m_iChannelCount = 0;
 };

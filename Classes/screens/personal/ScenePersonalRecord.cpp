@@ -160,6 +160,7 @@ bool ScenePersonalRecord::renewalLeft() {
 void ScenePersonalRecord::resendList() {
     m_iRenewals = 0;
     openLoadingBox(true);
+    m_retry.watch(this);
     if (isFavourites())
         sendFavouritesRequest();
     else

@@ -67,6 +67,7 @@ void ScenePromo::doApiResultDone() {
 }
 
 void ScenePromo::doGetListShelfByCategory() {
+    if (!PromotionShelves::loaded()) m_shelves.retry().watch(this);
     PromotionShelves::request(this, {this, &ScenePromo::onGetListShelfByCategoryDone});
 }
 
@@ -155,13 +156,18 @@ stage::TableViewCell* ScenePromo::tableCellAtIndex(stage::TableView* table, int 
         tile->initWithFile(kPlaceholder);
         tile->setVisible(true);
         const int i = kColumns * row + k;
-        if (!dm || i >= static_cast<int>(dm->m_vecShelf.size())) {
+        const bool listed = dm && i < static_cast<int>(dm->m_vecShelf.size());
+        // A promotion's tile is a focus target, the first one the screen's main item.
+        tile->setFocusable(listed);
+        tile->setFocusPreferred(listed && i == 0);
+        if (!listed) {
             tile->setVisible(false);
             if (caption) caption->setString("");
             continue;
         }
         const ShelfItem& shelf = dm->m_vecShelf[static_cast<std::size_t>(i)];
         if (caption) caption->setString(shelf.shelfname);
+        tile->setFocusLabel(shelf.shelfname);
         ApiResourceLoader::doGetSpriteImage(false, getScene(), {this, &ScenePromo::onGetImageDone}, tile, row, "",
                                             dm->m_strAccessToken, shelf.getVodImageCode(false),
                                             static_cast<int>(kTileWidth), static_cast<int>(kTileHeight));

@@ -128,6 +128,7 @@ void ScenePromoSub::doApiResultDone() {
 }
 
 void ScenePromoSub::doGetListShelfByCategory() {
+    if (!PromotionShelves::loaded()) m_shelves.retry().watch(this);
     PromotionShelves::request(this, {this, &ScenePromoSub::onGetListShelfByCategoryDone});
 }
 
@@ -160,6 +161,7 @@ void ScenePromoSub::doListVideoByShelf() {
     const ShelfItem* shelf = selectedShelf();
     if (!dm || !shelf || videoCount() > 0) return;
     openLoadingBox(true);
+    m_videoRetry.watch(this);
     if (ZADUDAV::Shelf::doListVideoByShelf(false, getScene(), {this, &ScenePromoSub::onGetListVideoByShelfDone},
                                            dm->m_strAccessToken, dm->getApiDeviceCode(), shelf->shelfcode, kFirstRow,
                                            kRows) == 0)

@@ -56,6 +56,7 @@ void SceneFree::onEnterTransitionDidFinish() {
 
 void SceneFree::requestShelf() {
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::freeZone(getScene(), {this, &SceneFree::onListVideoByShelfDone});
 }
 

@@ -91,6 +91,11 @@ void SceneStation::onEnterTransitionDidFinish() {
     if (dm->m_iSectionIndex == kSectionMovie) {
         dm->m_strCategoryCode = kMovieCategory;
         dm->m_strTypeCode.clear();
+    }
+    // The table shows the new section's list at once, empty while it is asked for, never
+    // the last section's posters under the new section's selection.
+    if (stage::TableView* table = m_pTableView.get()) table->reloadData();
+    if (dm->m_iSectionIndex == kSectionMovie) {
         doApiResultDone();
         requestNewsImages();
         return;
@@ -153,6 +158,7 @@ void SceneStation::doListVideoHot() {
     if (!dm || !dm->m_mapVideoByCategory[kHotList].items.empty()) return;
     dm->m_mapVideoByCategory[kHotList].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::hotList(getScene(), {this, &SceneStation::onGetListVideoHotDone});
 }
 
@@ -161,6 +167,7 @@ void SceneStation::doListVideoOther() {
     if (!dm || !dm->m_mapVideoByCategory[dm->m_strCategoryCode].items.empty()) return;
     dm->m_mapVideoByCategory[dm->m_strCategoryCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::videosOfCategory(getScene(), {this, &SceneStation::onGetListVideoOtherDone},
                                       dm->m_strCategoryCode);
 }
@@ -170,6 +177,7 @@ void SceneStation::doListEpisodeByCategory() {
     if (!dm || !dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].items.empty()) return;
     dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::episodesOfCategory(getScene(), {this, &SceneStation::onGetListEpisodeByCategoryDone},
                                         dm->m_strCategoryCode);
 }
@@ -213,6 +221,16 @@ void SceneStation::reGetAccessTokenThencheckViewData(API_STATE_TOKEN_DEF state, 
         return;
     }
     m_retry.onFailure(this, [this] { checkViewData(); });
+}
+
+void SceneStation::askAgain() {
+    if (!isMovieSection()) {
+        checkViewData();
+        return;
+    }
+    // The movie section's genres are fixed; what failed there is their news pictures.
+    openLoadingBox(true);
+    requestNewsImages();
 }
 
 void SceneStation::requestNewsImages() {
@@ -330,7 +348,7 @@ void SceneStation::dismissFirstUse() {
 
 void SceneStation::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
-    if (m_retry.onTouch(this, [this] { checkViewData(); })) return;
+    if (m_retry.onTouch(this, [this] { askAgain(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
     m_press.pressColumn(m_iTouchedColumn);
 }

@@ -97,6 +97,8 @@ private:
     // One list answer: build, or repeat at a pace, or renew the access token.
     void onListDone(API_STATE_TOKEN_DEF state, const Json::Value& json);
     void requestNewsImages();
+    // A touch on the "try again" message: the section's failed request once more.
+    void askAgain();
     void buildOrReload();
     void openLoadingBox(bool show);
     bool isCurrent() const;

@@ -90,6 +90,7 @@ void SceneStationClass::doListVideoByType() {
     if (!dm || itemCount() > 0 || m_bRequestDone) return;
     dm->m_mapVideoByType[dm->m_strTypeCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::videosOfType(getScene(), {this, &SceneStationClass::onGetListVideoByTypeDone},
                                   dm->m_strTypeCode);
 }
