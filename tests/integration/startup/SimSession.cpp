@@ -53,7 +53,8 @@ bool SimSession::start(const std::vector<std::string>& args, const std::string& 
     dir_ = dir;
     // A sim that dies must make a write fail, not end the test process.
     ::signal(SIGPIPE, SIG_IGN);
-    std::vector<std::string> all = {VEXO_SIM_BIN, "--script", "-"};
+    // The app's own log beside the terminal's output: output() reads both.
+    std::vector<std::string> all = {VEXO_SIM_BIN, "--script", "-", "--app-log", dir + "/app.log"};
     all.insert(all.end(), args.begin(), args.end());
     const std::string outPath = dir + "/sim.out";
 
@@ -114,7 +115,7 @@ std::string SimSession::sceneClass() const {
     return scene.isString() ? scene.asString() : "";
 }
 
-std::string SimSession::output() const { return readText(dir_ + "/sim.out"); }
+std::string SimSession::output() const { return readText(dir_ + "/sim.out") + readText(dir_ + "/app.log"); }
 
 int SimSession::finish() {
     if (script_ >= 0) {
