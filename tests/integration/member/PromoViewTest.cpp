@@ -107,7 +107,9 @@ TEST_F(PromoViewTest, ThreeShelvesGiveThreeRowsAHiddenTileTakesNoTouchAndAShelfO
     EXPECT_NE(videoLists[0].find("shelfcode=sh000103&"), std::string::npos) << videoLists[0];
     EXPECT_TRUE(hasShownText(view("ScenePromoSub"), "驚悚夜未眠"));
     const std::vector<Json::Value> tiles = detailTiles();
-    ASSERT_EQ(tiles.size(), 9u) << "five videos, one hidden tile, one spare row";
+    // The list ends at the bottom bar: two rows in view, five videos and one hidden tile;
+    // the spare row waits below.
+    ASSERT_EQ(tiles.size(), 6u) << "five videos, one hidden tile";
     int playable = 0;
     for (const Json::Value& t : tiles) playable += shown(t) && shown(playButtonOf(t));
     EXPECT_EQ(playable, 5);
