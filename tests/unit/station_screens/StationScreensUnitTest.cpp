@@ -24,6 +24,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/TableView.h"
 #include "engine/nodes/TableViewCell.h"
 #include "unit/screens/ScreenTest.h"
@@ -403,6 +404,35 @@ TEST_F(StationScreensUnitTest, TheRepeatAfterARenewalNamesTheChosenVideoAndASeco
     EXPECT_EQ(record["VideoFileCode"][0], "v1");
     EXPECT_EQ(record["VideoFileCode"][3], "");
     EXPECT_EQ(detail()->getVideoName(), "Video 2");
+}
+
+TEST_F(StationScreensUnitTest, TheEpisodePlayingIsMarkedAHeldTileShowsPressedAndTheGridEndsAtTheBottomBar) {
+    openDramaSeries();
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return plays.size() == 1; }));
+    runUntilIdle();
+    stage::TableView* table = detail()->getTableView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->getWorldBoundingBox().getMinY(), 120.f) << "under the bottom bar";
+    // The first part plays: its tile is marked, the others are not.
+    auto colourOf = [&](const char* number) {
+        stage::Node* tile = gridTile(number);
+        return tile ? tile->getColor() : stage::Color3B();
+    };
+    const stage::Color3B marked = colourOf("01");
+    EXPECT_NE(marked, colourOf("02"));
+    EXPECT_EQ(colourOf("02"), colourOf("03"));
+
+    // Held, "03" shows darker; let go, it plays and takes the mark.
+    const stage::Color3B rest = colourOf("03");
+    touchDown(centreOf(gridTile("03")));
+    const stage::Color3B held = colourOf("03");
+    EXPECT_LT(held.r, rest.r);
+    touchUp(centreOf(gridTile("03")));
+    ASSERT_TRUE(runUntil([&] { return plays.size() == 2; }));
+    runUntilIdle();
+    EXPECT_EQ(colourOf("03"), marked);
+    EXPECT_EQ(colourOf("01"), rest);
 }
 
 TEST_F(StationScreensUnitTest, AStreamRefusedAgainAndAgainIsRenewedAFewTimesThenTheUserIsTold) {
