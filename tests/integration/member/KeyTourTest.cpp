@@ -200,7 +200,13 @@ TEST_F(KeyTourTest, TheDemoTourByKeysAlone) {
     // Favourites: edit mode, two chosen, deleted through the box.
     ASSERT_NO_FATAL_FAILURE(press("收藏", 1.5));
     ASSERT_TRUE(until([&] { return tiles(view("ScenePersonalRecord")).size() >= 3; })) << sim.output();
-    const std::size_t before = tiles(view("ScenePersonalRecord")).size();
+    // The posters in view, by label: the list may hold more than its area shows.
+    auto labelsInView = [&] {
+        std::set<std::string> out;
+        for (const Json::Value& tile : tiles(view("ScenePersonalRecord"))) out.insert(tile["label"].asString());
+        return out;
+    };
+    const std::set<std::string> before = labelsInView();
     ASSERT_NO_FATAL_FAILURE(press("編輯"));
     ASSERT_NO_FATAL_FAILURE(expectLabelled("favourites in edit mode"));
     // From the edit button down to the nearest poster (the top row's last), and its neighbour.
@@ -216,7 +222,13 @@ TEST_F(KeyTourTest, TheDemoTourByKeysAlone) {
     ASSERT_NO_FATAL_FAILURE(expectLabelled("delete box"));
     ASSERT_NO_FATAL_FAILURE(shot("delete-box"));
     ASSERT_NO_FATAL_FAILURE(press("確定", 1));
-    ASSERT_TRUE(until([&] { return tiles(view("ScenePersonalRecord")).size() == before - 2; })) << sim.output();
+    // The two chosen are gone from the list.
+    ASSERT_TRUE(until([&] {
+        const std::set<std::string> after = labelsInView();
+        std::size_t gone = 0;
+        for (const std::string& label : before) gone += after.count(label) == 0;
+        return gone == 2;
+    })) << sim.output();
     EXPECT_EQ(sim.finish(), 0);
 }
 
