@@ -146,6 +146,8 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+    // Pictures are written on the answer worker: all of them before the folder goes.
+    FHttpClient::getInstance()->drainWork();
     touches().forgetTouches();
     ApiBaseTaskHelper::ClearPending();
     CCResourceLoader::ClearQueue();

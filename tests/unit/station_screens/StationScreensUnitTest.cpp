@@ -155,22 +155,28 @@ protected:
         return dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
     }
 
+    // The hot section of `count` videos in a frame, its first-use hints already seen.
+    void showHotSection(int count, SceneStation*& view) {
+        stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
+                                                          SettingsKeys::kFirstEnterDone);
+        dm->m_iViewIndex = VexoSceneMain::kViewStation;
+        dm->m_iSectionIndex = 10;
+        service.answer(kShelfPath, videos(1, count));
+        ASSERT_NO_FATAL_FAILURE(showFrame());
+        view = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->getTableView(), nullptr);
+    }
+
     VexoSceneMain* frame = nullptr;
 };
 
 // -- Tiles ----------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPressed) {
-    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
-                                                      SettingsKeys::kFirstEnterDone);
-    dm->m_iViewIndex = VexoSceneMain::kViewStation;
-    dm->m_iSectionIndex = 10;
-    service.answer(kShelfPath, videos(1, 4));
-    ASSERT_NO_FATAL_FAILURE(showFrame());
-    auto* view = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
-    ASSERT_NE(view, nullptr);
+    SceneStation* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showHotSection(4, view));
     stage::TableView* table = view->getTableView();
-    ASSERT_NE(table, nullptr);
     std::vector<stage::Sprite*> shown;
     for (int row = 0; row < table->getNumberOfCells(); ++row)
         for (int k = 0; k < PosterGrid::kColumns; ++k)
@@ -203,17 +209,10 @@ TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPresse
 // -- Back -----------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, BackByKeyFromADetailLandsOnTheRowsTheUserLeft) {
-    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
-                                                      SettingsKeys::kFirstEnterDone);
-    dm->m_iViewIndex = VexoSceneMain::kViewStation;
-    dm->m_iSectionIndex = 10;
-    service.answer(kShelfPath, videos(1, 30));
     service.answer(kVideoPath, videos(16, 16));
-    ASSERT_NO_FATAL_FAILURE(showFrame());
-    auto* station = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
-    ASSERT_NE(station, nullptr);
+    SceneStation* station = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showHotSection(30, station));
     stage::TableView* table = station->getTableView();
-    ASSERT_NE(table, nullptr);
     // Scrolled five rows down, the user opens the first poster of the row at the top.
     table->setContentOffset(stage::Point(0, table->minContainerOffset().y + 5 * PosterGrid::kRowHeight), false);
     step();
