@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "Classes/data/CredentialStore.h"
 #include "Classes/data/DataManager.h"
@@ -62,6 +63,7 @@ constexpr float kGap = 10.f;
 constexpr float kMemberLineHeight = 56.f;
 constexpr float kNoticeWidthInset = 60.f;
 
+constexpr const char* kBottomBarPicture = "Below Base.png";
 // The smallest size a member line shrinks to, so that it fits the panel.
 constexpr float kMemberLineMinFontSize = 20.f;
 const stage::Color3B kMemberColor(255, 255, 255);
@@ -222,7 +224,11 @@ void VexoScenePersonalConfig::buildPage() {
 
     // Built before it enters the scene, so that it sees each touch ahead of the buttons
     // on it and can scroll from under them.
-    stage::ScrollView* scroll = stage::ScrollView::create(win, container);
+    // The list ends at the main frame's bottom bar, never under it.
+    const float bottomBar = getSizeByFile(kBottomBarPicture).height;
+    stage::ScrollView* scroll =
+        stage::ScrollView::create(stage::Size(win.width, std::max(0.f, win.height - bottomBar)), container);
+    scroll->setPosition(0, bottomBar);
     scroll->setDirection(stage::ScrollView::Direction::Vertical);
     scroll->setDelegate(this);
     m_pScroll = scroll;
@@ -666,7 +672,8 @@ void VexoScenePersonalConfig::askLogOut() {
         stage::RefPtr<VexoScenePersonalConfig> protector(self);
         self->onLogOutAnswer(result->getButtonIndex());
     });
-    AlertMgr::shared()->showAlert("登出", kLogOutQuestion, kLogOutAlertName, {"確定", "取消"});
+    const std::vector<std::string> buttons = {"確定", "取消"};
+    AlertMgr::shared()->showAlert("登出", kLogOutQuestion, kLogOutAlertName, buttons);
 }
 
 void VexoScenePersonalConfig::onLogOutAnswer(int buttonIndex) {
