@@ -673,7 +673,8 @@ void VexoScenePersonalConfig::askLogOut() {
         self->onLogOutAnswer(result->getButtonIndex());
     });
     const std::vector<std::string> buttons = {"確定", "取消"};
-    AlertMgr::shared()->showAlert("登出", kLogOutQuestion, kLogOutAlertName, buttons);
+    AlertMgr::shared()->showAlert(std::string("登出"), std::string(kLogOutQuestion), std::string(kLogOutAlertName),
+                                  buttons);
 }
 
 void VexoScenePersonalConfig::onLogOutAnswer(int buttonIndex) {
