@@ -25,8 +25,11 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
+#include "tests/bench/support/Median.h"
 
 using namespace stage;
+
+using benchsupport::median;
 
 namespace {
 
@@ -132,12 +135,6 @@ void treeWalk(benchmark::State& state) {
         state.SetIterationTime(s);
         walkSamples.push_back(s);
     }
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
