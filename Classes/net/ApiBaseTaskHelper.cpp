@@ -6,6 +6,7 @@
 #include "Classes/net/CallbackPackage.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/net/FHttpResponse.h"
+#include "Classes/net/FParsedAnswer.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/ResponsePackage.h"
 #include "Classes/net/TaskDataCache.h"
@@ -18,12 +19,14 @@ namespace {
 
 // Sends the request of a pending task. A request that cannot be started is never
 // answered, so its task leaves the list at once instead of waiting forever.
-long sendTask(stage::HttpRequest* request, const CallbackPackage* task) {
-    const long id = FHttpClient::getInstance()->send(request);
+long sendTask(stage::HttpRequest* request, CallbackPackage* task) {
+    const long id = FHttpClient::getInstance()->send(request, FParsedAnswer::preparer(task->isParseJson()));
     if (id == 0) {
         QVLog("doRequestFail: %s", request->getUrl().c_str());
         ApiBaseTaskHelper::TakePending(task);
+        return 0;
     }
+    task->setTransferId(id);
     return id;
 }
 
@@ -45,6 +48,19 @@ std::unique_ptr<CallbackPackage> ApiBaseTaskHelper::TakePending(const CallbackPa
     std::unique_ptr<CallbackPackage> taken = std::move(*it);
     list.erase(it);
     return taken;
+}
+
+bool ApiBaseTaskHelper::CancelTask(long transferId) {
+    if (transferId == 0) return false;
+    auto& list = pending();
+    auto it = std::find_if(list.begin(), list.end(),
+                           [transferId](const auto& p) { return p->getTransferId() == transferId; });
+    if (it == list.end()) return false;
+    FHttpClient::getInstance()->cancel(transferId);
+    // Moved out first, as in ClearPending.
+    std::unique_ptr<CallbackPackage> dropped = std::move(*it);
+    list.erase(it);
+    return true;
 }
 
 void ApiBaseTaskHelper::ClearPending() {
@@ -109,6 +125,6 @@ long ApiBaseTaskHelper::PrepareTask(bool refresh, unsigned cacheMinutes, const s
     response->setSucceed(true);
     response->setResponseCode(200);
     response->setResponseData(std::vector<char>(cached.begin(), cached.end()));
-    FHttpClient::getInstance()->prepareResponseCallBack(response);
+    FHttpClient::getInstance()->prepareResponseCallBack(response, FParsedAnswer::preparer(task->isParseJson()));
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "Classes/net/CallbackPackage.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/net/FHttpResponse.h"
+#include "Classes/net/FParsedAnswer.h"
 #include "Classes/net/FUtils.h"
 #include "Classes/net/QVLog.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 // The longest piece of a body that goes into a diagnostic line.
 constexpr std::size_t kLoggedBody = 1000;
-
-// A body is text when it converts and holds no NUL: cached answers are kept as text up
-// to their first NUL, so anything past one could never be served again.
-bool readBody(const FHttpResponse* response, std::string& body) {
-    if (!FUtils::String::httpResponseDataToString(response, body)) return false;
-    return body.find('\0') == std::string::npos;
-}
 
 Json::Value message(const std::string& msg) {
     Json::Value result(Json::objectValue);
@@ -71,8 +65,15 @@ void ResponsePackage::onRequestCompleted(FHttpClient* client, FHttpResponse* res
         return;
     }
 
-    std::string body;
-    if (!readBody(response, body)) {
+    // Read and parsed on the answer worker when the client was asked to; here otherwise.
+    FParsedAnswer local;
+    auto* parsed = dynamic_cast<FParsedAnswer*>(response->getPrepared());
+    if (!parsed) {
+        local = FParsedAnswer::read(response->getResponseData(), package->isParseJson());
+        parsed = &local;
+    }
+    const std::string& body = parsed->text;
+    if (!parsed->isText) {
         QVLog("onRequestWrongResponse:[%.2f](%s)", seconds, where.c_str());
         package->doCallback(API_STATE_WRONG_RESPONSE, Json::Value(), "", tag);
         return;
@@ -80,7 +81,7 @@ void ResponsePackage::onRequestCompleted(FHttpClient* client, FHttpResponse* res
 
     Json::Value result;
     if (package->isParseJson()) {
-        if (!FUtils::JSON::parseText(body, result)) {
+        if (!parsed->isJson) {
             if (showLog) {
                 QVLog("onRequestJsonFail:[%.2f](%s)\n%s", seconds, where.c_str(), body.substr(0, kLoggedBody).c_str());
             } else {
@@ -89,6 +90,7 @@ void ResponsePackage::onRequestCompleted(FHttpClient* client, FHttpResponse* res
             package->doCallback(API_STATE_JSON_FAIL, message("Response(Json) Error", body), "", tag);
             return;
         }
+        result = std::move(parsed->value);
     } else {
         result = message("success", body);
     }

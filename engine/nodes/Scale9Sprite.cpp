@@ -63,6 +63,7 @@ Scale9Sprite* Scale9Sprite::createWithBatchNode(SpriteBatchNode* batch, const Re
 }
 
 bool Scale9Sprite::init() {
+    if (texture_ || batch_) markDamaged();
     texture_.reset();
     batch_.reset();
     rect_ = Rect();
@@ -78,6 +79,8 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const R
     Size whole = texture->getContentSize();
     Rect source = rect == Rect() ? Rect(Point(), whole) : clipTo(rect, whole);
     if (source.size.width <= 0 || source.size.height <= 0) return false;
+    // Also a picture initialised again in place, whose size may well stay the same.
+    if (texture != texture_.get() || source != rect_ || capInsets != requestedInsets_) markDamaged();
     texture_ = texture;
     batch_.reset();
     rect_ = source;

@@ -51,6 +51,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    // Sprites are initialised again when a downloaded picture replaces a placeholder of
+    // the same size: the new texture alone must damage the frame.
+    if (texture != texture_.get()) markDamaged();
     texture_ = texture;
     setTextureRect(rect);
     return true;

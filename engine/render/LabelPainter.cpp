@@ -225,8 +225,9 @@ void LabelPainter::draw(cairo_t* cr, const Label& label, const cairo_matrix_t& l
 
 bool LabelPainter::drawPicture(cairo_t* cr, const Label& label, Entry& entry, const cairo_matrix_t& m,
                                const Color3B& color, std::uint8_t opacity) {
-    // Turned labels are drawn directly.
-    if (m.xy != 0 || m.yx != 0) return false;
+    // Turned labels are drawn directly, and so is every label of a painter that keeps no
+    // pictures, even one another painter left in the label's cache.
+    if (m.xy != 0 || m.yx != 0 || pictureBudget_ == 0) return false;
     const double originX = std::floor(m.x0), originY = std::floor(m.y0);
     const LabelPlacement placement{m.xx, m.yy, m.x0 - originX, m.y0 - originY, color, opacity};
     if (entry.picture && entry.placement == placement) {

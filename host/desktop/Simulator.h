@@ -28,6 +28,7 @@ public:
     void setLayoutLoader(LayoutLoader loader) { layoutLoader_ = std::move(loader); }
     // Runs after every frame (what the host does "on a later frame").
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+    const std::function<void()>& frameHook() const { return frameHook_; }
 
     // One frame of app time, after waiting for the network while transfers run.
     void step();

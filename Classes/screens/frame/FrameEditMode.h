@@ -9,7 +9,6 @@
 // and its buttons call the frame, which routes them here.
 
 #include "engine/base/WeakRef.h"
-#include "engine/nodes/Control.h"
 
 class PopUpBox;
 class VexoSceneMain;

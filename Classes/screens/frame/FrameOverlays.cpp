@@ -32,6 +32,14 @@ constexpr float kInfoBoxHeight = 0.95f;
 
 void FrameOverlays::OpenLoadingBox(bool show) { CCLayerLoading::showLoadingBox(&m_frame, show); }
 
+void FrameOverlays::OpenCancellableLoadingBox(std::function<void()> cancel) {
+    CCLayerLoading::showLoadingBox(&m_frame, true);
+    if (auto* box = dynamic_cast<CCLayerLoading*>(m_frame.getChildByTag(CCLayerLoading::kLoadingBoxTag)))
+        box->setOnCancel(std::move(cancel));
+}
+
+bool FrameOverlays::cancelLoading() { return CCLayerLoading::cancelShown(&m_frame); }
+
 void FrameOverlays::OpenInstroLive(bool show) {
     openPictureOverlay(kInstroLivePicture, VexoSceneMain::kInstroLiveTag, show);
 }

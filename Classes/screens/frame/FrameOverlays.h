@@ -8,6 +8,7 @@
 // part; the nodes are the frame's children, and the button calls the frame, which routes
 // the tap here.
 
+#include <functional>
 #include <string>
 
 #include "engine/base/WeakRef.h"
@@ -23,6 +24,11 @@ public:
     explicit FrameOverlays(VexoSceneMain& frame) : m_frame(frame) {}
 
     void OpenLoadingBox(bool show);
+    // Shown, with the action a tap or the back key runs to give up.
+    void OpenCancellableLoadingBox(std::function<void()> cancel);
+    // The back key: gives up what the loading box waits for, when it may; false when it
+    // may not (or no box is shown), and the key means what it always means.
+    bool cancelLoading();
     void OpenInstroLive(bool show);
     void OpenInstroMenu(bool show);
     // The promotion detail's information button, added once.

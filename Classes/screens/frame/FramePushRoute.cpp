@@ -65,6 +65,8 @@ void FramePushRoute::LoadPushMessage() {
             case PushAction::Kind::Vod:
                 dm->m_iViewIndex = Frame::kViewDetail;
                 dm->m_strPushVideoCode = action.payload;
+                // Only this push's own answer may name a series: no earlier push's stays.
+                dm->m_strEpisodeCode.clear();
                 // The first view waits for the video's category. The frame is not in its
                 // scene yet, so the answer is guarded by the frame's own life only.
                 ZADUDAV::Video::doGetVideo(false, m_frame.getParent(), {&m_frame, &Frame::onGetVideoDone},

@@ -548,6 +548,14 @@ void VexoScenePersonalConfig::nodeServiceOpen(bool open) {
     resetAllGroup();
 }
 
+bool VexoScenePersonalConfig::onBackKey() {
+    bool open = false;
+    for (int p = 0; p < kPanelCount; ++p)
+        if (stage::Node* root = m_panels[p].root.get()) open = open || root->isVisible();
+    if (open) closeAllNode();
+    return open;
+}
+
 void VexoScenePersonalConfig::closeAllNode() {
     for (int p = 0; p < kPanelCount; ++p) openPanel(static_cast<Panel>(p), false);
     resetAllGroup();

@@ -69,12 +69,6 @@ PosterGrid::PosterAt PosterGrid::videosOf(const std::vector<VideoItem>* videos) 
     };
 }
 
-PosterGrid::Options PosterGrid::hidingBeyond() {
-    Options options;
-    options.beyond = Beyond::Hidden;
-    return options;
-}
-
 // -- Cells ----------------------------------------------------------------------------------
 
 stage::Sprite* PosterGrid::tileAt(stage::TableViewCell* cell, int column) {
@@ -175,7 +169,7 @@ stage::TableViewCell* PosterGrid::cellAtRow(stage::TableView* table, int row, co
         if (listed) {
             tile->setFocusLabel(poster.caption);
             showPoster(tile, caption, poster, row, images);
-        } else if (m_options.beyond == Beyond::Hidden) {
+        } else {
             tile->setVisible(false);
         }
     }

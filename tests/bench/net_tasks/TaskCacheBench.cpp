@@ -90,10 +90,13 @@ void saveCacheInfo5000(benchmark::State& state) {
         return;
     }
 
+    // Each save stores a new expiry, as a refreshed answer does: an unchanged entry
+    // writes nothing and would time nothing.
     int i = 0;
     for (auto _ : state) {
-        const std::string name = "data/" + key(i++ % kEntries);
-        if (!TaskDataCache::SaveCacheInfo(name, kNow, kNow + 1800)) state.SkipWithError("index not written");
+        const std::string name = "data/" + key(i % kEntries);
+        ++i;
+        if (!TaskDataCache::SaveCacheInfo(name, kNow + i, kNow + 1800 + i)) state.SkipWithError("index not written");
     }
 }
 

@@ -28,6 +28,10 @@ DemoServiceProcess::~DemoServiceProcess() { stop(); }
 int freeLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return 0;
+    // Ports still waiting out closed connections count as free, as they do for the
+    // service, which binds with the same option: a busy machine has plenty of those.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -15,8 +15,12 @@ public:
     DroppingListener(const DroppingListener&) = delete;
     DroppingListener& operator=(const DroppingListener&) = delete;
 
-    // Listens on 127.0.0.1:`port`; false when the port cannot be had.
+    // Listens on 127.0.0.1:`port`, or on a free port the system picks for 0 (which even
+    // a machine whose ports all wait out closed connections still has); false when the
+    // port cannot be had.
     bool start(int port);
+    // The port listened on.
+    int port() const { return port_; }
     void stop();
     int connections() const { return connections_.load(); }
 
@@ -24,6 +28,7 @@ private:
     void run();
 
     int fd_ = -1;
+    int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
     std::thread thread_;

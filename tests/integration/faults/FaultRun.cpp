@@ -136,8 +136,10 @@ bool Run::startEverything() {
         port_ = service_.port();
         serviceUp_ = true;
     } else {
-        port_ = calltest::freeLoopbackPort();
-        if (port_ <= 0 || (row_.service == Service::Dropping && !dropping_.start(port_))) {
+        // The dropping port is bound where it is picked, so nothing can take it between.
+        if (row_.service == Service::Dropping) port_ = dropping_.start(0) ? dropping_.port() : 0;
+        else port_ = calltest::freeLoopbackPort();
+        if (port_ <= 0) {
             result_.failure = "no free loopback port";
             return false;
         }

@@ -83,6 +83,13 @@ TEST_F(FrameDamageTest, EveryKindOfDrawnChangeMarksTheFrame) {
         {"recoloured", [&] { sprite->setColor(Color3B(1, 2, 3)); }},
         {"cascade", [&] { scene->setCascadeOpacityEnabled(true); }},
         {"re-textured", [&] { sprite->setTexture(other); }},
+        // A downloaded picture of the placeholder's size put in by initialising again.
+        {"re-initialised", [&] {
+             sprite->initWithTexture(rendertest::solidTexture(4, 4, Color4B(200, 10, 10, 255)), sprite->getTextureRect());
+         }},
+        {"nine re-initialised", [&] {
+             nine->initWithTexture(rendertest::solidTexture(12, 12, Color4B(90, 9, 9, 255)), Rect(), Rect(4, 4, 4, 4));
+         }},
         {"texture rect", [&] { sprite->setTextureRect(Rect(1, 1, 2, 2)); }},
         {"flipped", [&] { sprite->setFlipX(true); }},
         {"insets", [&] { nine->setCapInsets(Rect(2, 2, 8, 8)); }},

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,51 @@ TEST_F(FHttpClientTest, ShortTimeoutEndsAHeldTransfer) {
     EXPECT_EQ(d.error, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
 }
 
+TEST_F(FHttpClientTest, ATransferWithoutProgressEndsLongBeforeTheTotalBound) {
+    // Nothing at all, and headers with no body after them.
+    client->setNoProgressTimeout(1);
+    get("/held", "nothing");
+    get("/held-body", "headers only");
+    ASSERT_TRUE(runUntilDelivered(2));
+    for (const Delivery& d : receiver->got) {
+        SCOPED_TRACE(d.tag);
+        EXPECT_FALSE(d.succeeded);
+        EXPECT_EQ(d.error, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+        EXPECT_TRUE(d.body.empty());
+    }
+}
+
+TEST_F(FHttpClientTest, AnAnswerBeyondTheBoundOfItsKindIsAFailureWithNothingKept) {
+    struct Case {
+        FHttpClient::AnswerKind kind;
+        std::size_t size;
+        bool chunked;
+        bool succeeds;
+    };
+    const std::size_t picture = FHttpClient::largestAnswer(FHttpClient::AnswerKind::Picture);
+    ASSERT_LT(picture + 1, FHttpClient::largestAnswer(FHttpClient::AnswerKind::Call));
+    const Case cases[] = {
+        {FHttpClient::AnswerKind::Picture, picture, false, true},
+        {FHttpClient::AnswerKind::Picture, picture, true, true},
+        {FHttpClient::AnswerKind::Picture, picture + 1, false, false},
+        {FHttpClient::AnswerKind::Picture, picture + 1, true, false},
+        {FHttpClient::AnswerKind::Call, picture + 1, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "/bytes?n=" + std::to_string(c.size) + (c.chunked ? "&chunked=1" : "");
+        SCOPED_TRACE(path + (c.kind == FHttpClient::AnswerKind::Picture ? " picture" : " call"));
+        receiver->got.clear();
+        ASSERT_NE(client->send(makeRequest(server.url(path)).get(), {}, c.kind), 0);
+        ASSERT_TRUE(runUntilDelivered(1));
+        const Delivery& d = receiver->got[0];
+        EXPECT_EQ(d.succeeded, c.succeeds) << d.error;
+        EXPECT_EQ(d.body.size(), c.succeeds ? c.size : 0u);
+        if (!c.succeeds) {
+            EXPECT_NE(d.error.find("larger than"), std::string::npos) << d.error;
+        }
+    }
+}
+
 TEST_F(FHttpClientTest, CancelStopsOnlyTheRunningTransferItNames) {
     long held = get("/held", "held");
     ASSERT_TRUE(loop.runUntil([&] { return server.arrived() >= 1; }));
@@ -479,3 +526,88 @@ TEST(FHttpClientInstance, OneClientOnTheDirectorsSchedulerStartingPaused) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the preparer of the tests below made: the thread it ran on and the body it saw.
+struct Marked : FPreparedAnswer {
+    std::thread::id thread;
+    std::string seen;
+};
+
+FAnswerPreparer marking() {
+    return [](std::vector<char> body) -> std::shared_ptr<FPreparedAnswer> {
+        auto marked = std::make_shared<Marked>();
+        marked->thread = std::this_thread::get_id();
+        marked->seen.assign(body.begin(), body.end());
+        marked->body = std::move(body);
+        return marked;
+    };
+}
+
+}  // namespace
+
+TEST_F(FHttpClientTest, PreparedAnswersAreWorkedOffTheMainThreadAndDeliveredOnTheSameTicksInOrder) {
+    std::vector<const Marked*> prepared;
+    std::vector<RefPtr<FHttpResponse>> kept;
+    receiver->then = [&](FHttpClient*, FHttpResponse* response) {
+        kept.emplace_back(response);
+        prepared.push_back(dynamic_cast<const Marked*>(response->getPrepared()));
+    };
+    // A network answer with a preparer, one without, and a queued one with a preparer.
+    client->send(makeRequest(server.url("/hello"), HttpRequest::Type::Get, "", "network").get(), marking());
+    get("/hello", "plain");
+    RefPtr<FHttpResponse> queued = readyResponse("queued", receiver.get());
+    client->prepareResponseCallBack(queued.get(), marking());
+
+    ASSERT_TRUE(runUntilDelivered(3));
+    ASSERT_EQ(prepared.size(), 3u);
+    std::vector<std::string> tags;
+    for (const Delivery& d : receiver->got) tags.push_back(d.tag);
+    // The queued one was ready first; deliveries stay one per tick.
+    EXPECT_EQ(tags[0], "queued");
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(receiver->got[i].frame, int(i + 1) * kFramesPerTick) << tags[i];
+        // The body is whole again when the callback reads it.
+        EXPECT_EQ(receiver->got[i].body, tags[i] == "queued" ? "ok" : "hello") << tags[i];
+        if (tags[i] == "plain") {
+            EXPECT_EQ(prepared[i], nullptr);
+            continue;
+        }
+        ASSERT_NE(prepared[i], nullptr) << tags[i];
+        EXPECT_NE(prepared[i]->thread, std::this_thread::get_id()) << tags[i];
+        EXPECT_EQ(prepared[i]->seen, receiver->got[i].body) << tags[i];
+    }
+}
+
+TEST_F(FHttpClientTest, WorkRepliesComeInOrderOnTheSecondTickAfterPosting) {
+    std::vector<std::pair<int, int>> replies;  // (value, frame)
+    std::vector<std::thread::id> threads;
+    std::mutex guard;
+    for (int i = 0; i < 3; ++i)
+        client->postWork<int>(
+            [i, &threads, &guard] {
+                std::lock_guard<std::mutex> lock(guard);
+                threads.push_back(std::this_thread::get_id());
+                return i * 10;
+            },
+            [&](int value) { replies.emplace_back(value, loop.frame()); });
+    EXPECT_FALSE(client->isDispatcherPaused());
+    ASSERT_TRUE(loop.runUntil([&] { return replies.size() >= 3; }));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(replies[i].first, i * 10);
+        EXPECT_EQ(replies[i].second, 2 * kFramesPerTick) << "a tick to end, then the next tick";
+        EXPECT_NE(threads[i], std::this_thread::get_id());
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return client->isDispatcherPaused(); }, 2 * kFramesPerTick));
+    EXPECT_EQ(client->getWorkOutstanding(), 0u);
+
+    // Draining runs replies at once, also those that post more work.
+    replies.clear();
+    client->postWork<int>([] { return 1; }, [&](int v) {
+        replies.emplace_back(v, -1);
+        client->postWork<int>([] { return 2; }, [&](int w) { replies.emplace_back(w, -1); });
+    });
+    client->drainWork();
+    EXPECT_EQ(replies, (std::vector<std::pair<int, int>>{{1, -1}, {2, -1}}));
+}

@@ -1,0 +1,18 @@
+#include "Classes/net/FParsedAnswer.h"
+
+#include "Classes/net/FUtils.h"
+
+FParsedAnswer FParsedAnswer::read(std::vector<char> body, bool parseJson) {
+    FParsedAnswer answer;
+    answer.text.assign(body.begin(), body.end());
+    answer.isText = answer.text.find('\0') == std::string::npos;
+    if (answer.isText && parseJson) answer.isJson = FUtils::JSON::parseText(answer.text, answer.value);
+    answer.body = std::move(body);
+    return answer;
+}
+
+FAnswerPreparer FParsedAnswer::preparer(bool parseJson) {
+    return [parseJson](std::vector<char> body) -> std::shared_ptr<FPreparedAnswer> {
+        return std::make_shared<FParsedAnswer>(read(std::move(body), parseJson));
+    };
+}
