@@ -258,6 +258,7 @@ void FrameRingMenu::buildStationMenu(stage::Node* base) {
         earlier->setTouchPriority(Frame::kMenuTouchPriority - 1);
         earlier->setVisible(false);
         m_frame.connect(earlier, &Frame::earlierSectionsPressed, stage::ControlEvent::TouchUpInside);
+        earlier->setFocusLabel("前面分類");
         body->addChild(earlier, 2);
         m_pEarlierSectionsButton = earlier;
     }
