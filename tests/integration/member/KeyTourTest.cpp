@@ -261,6 +261,15 @@ TEST_F(KeyTourTest, TheScreensOffTheTourLabelEveryTargetToo) {
     // The station's movie genres, and one genre's videos.
     ASSERT_NO_FATAL_FAILURE(openArea("影音"));
     ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
+    // The station menu paged on, then back a section a key.
+    ASSERT_NO_FATAL_FAILURE(press("更多分類", 1));
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("station menu paged on"));
+    auto movies = [&] {
+        for (const Json::Value& t : targets(sim.tree()))
+            if (labelled(t, "電影")) return true;
+        return false;
+    };
+    for (int keys = 0; keys < 10 && !movies(); ++keys) ASSERT_NO_FATAL_FAILURE(key("left", 0.2));
     ASSERT_NO_FATAL_FAILURE(press("電影", 1.5));
     ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
     ASSERT_NO_FATAL_FAILURE(expectLabelled("movie genres"));
