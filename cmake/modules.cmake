@@ -10,7 +10,7 @@ vexo_module(stage_render    engine/render    PkgConfig::PANGOCAIRO)
 
 # The system.
 vexo_module(vexo_toolkit    Classes/toolkit  PkgConfig::TINYXML2 PkgConfig::JSONCPP)
-vexo_module(vexo_netlayer   Classes/net      PkgConfig::CURL PkgConfig::JSONCPP)
+vexo_module(vexo_netlayer   Classes/net      PkgConfig::CURL PkgConfig::JSONCPP PkgConfig::PANGOCAIRO)
 vexo_module(vexo_data       Classes/data     PkgConfig::JSONCPP PkgConfig::SODIUM)
 vexo_module(vexo_platform   Classes/platform PkgConfig::JSONCPP)
 vexo_module(vexo_app        Classes          PkgConfig::JSONCPP)

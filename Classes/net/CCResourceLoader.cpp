@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <string_view>
 #include <utility>
 
 #include "Classes/data/DataBaseManager.h"
 #include "Classes/net/FClock.h"
+#include "Classes/net/FDownloadedPicture.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/net/FHttpResponse.h"
 #include "Classes/net/FUtils.h"
@@ -16,7 +16,6 @@
 #include "Classes/platform/HostMethods.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/Image.h"
 #include "engine/io/TextureCache.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/nodes/Node.h"
@@ -30,21 +29,6 @@ namespace {
 
 // Longer "extensions" are parts of a code, not a file type.
 constexpr std::size_t kMaxExtension = 8;
-
-enum class Body { Rejected, Picture, Gif };
-
-// A body is kept when the engine decodes it (the format told by content), or when it
-// carries a GIF signature anywhere: the host turns those into PNG files.
-Body checkBody(const std::vector<char>& bytes) {
-    if (bytes.empty()) return Body::Rejected;
-    stage::Image image;
-    if (image.initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
-        return Body::Picture;
-    const std::string_view text(bytes.data(), bytes.size());
-    if (text.find("GIF89a") != std::string_view::npos || text.find("GIF87a") != std::string_view::npos)
-        return Body::Gif;
-    return Body::Rejected;
-}
 
 bool isPlainExtension(const std::string& ext) {
     if (ext.empty() || ext.size() > kMaxExtension) return false;
@@ -61,31 +45,24 @@ std::string entryNameOf(const std::string& path) {
     return path.substr(writable.size());
 }
 
-// The directory part of `path`, without the trailing "/".
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
-}
-
-// Writes the accepted body in place of any earlier file, lists it for 14 days and lets
-// the host turn a GIF into a PNG. False when the file could not be written.
-bool storeBody(const std::vector<char>& bytes, const CallbackValue& value, Body kind) {
-    stage::FileUtils& files = stage::FileUtils::getInstance();
-    const std::string folder = folderOf(value.path);
-    if (!folder.empty()) files.createDirectory(folder);
-    if (!files.writeFileAtomically(value.path, bytes.data(), bytes.size())) return false;
-
+// Lists a stored file for 14 days, lets the host turn a GIF into a PNG and puts the
+// texture made ahead in place of any decoded from an earlier file of this name.
+void fileStored(const FDownloadedPicture& picture, const CallbackValue& value, std::size_t bytes) {
     const std::string entry = entryNameOf(value.path);
     if (!entry.empty()) {
         const std::time_t now = FClock::now();
         TaskDataCache::SaveCacheInfo(entry, now, now + CCResourceLoader::kStoreSeconds);
     }
     if (CCResourceLoader::s_bShowLog)
-        QVLog("ResourceLoader::onDownloadFileTaskDone: (%d).%d bytes", value.index, static_cast<int>(bytes.size()));
-    if (kind == Body::Gif) HostBridge::current().callVoid(HostMethods::kDoGifConverPng, {value.path});
-    // A texture decoded from an earlier file of this name would hide the new picture.
-    stage::TextureCache::getInstance().removeTextureForKey(value.path);
-    return true;
+        QVLog("ResourceLoader::onDownloadFileTaskDone: (%d).%d bytes", value.index, static_cast<int>(bytes));
+    if (picture.kind == FDownloadedPicture::Kind::Gif)
+        HostBridge::current().callVoid(HostMethods::kDoGifConverPng, {value.path});
+    stage::Texture2D* texture =
+        picture.surface ? stage::Texture2D::createWithRendererCache(picture.width, picture.height, picture.hasAlpha,
+                                                                     picture.surface, value.path)
+                        : nullptr;
+    // Without one (a GIF), the next sprite decodes the file as the host left it.
+    stage::TextureCache::getInstance().setTextureForKey(value.path, texture);
 }
 
 }  // namespace
@@ -144,12 +121,19 @@ void CCResourceLoader::ResponseRawPackage::onRequestCompleted(FHttpClient* clien
     const stage::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
     const std::string url = request ? request->getUrl() : std::string();
     if (response && response->isSucceed()) {
-        const std::vector<char>& bytes = response->getResponseData();
-        const Body kind = checkBody(bytes);
-        if (kind == Body::Rejected) {
+        // Decoded and stored on the answer worker when the download asked for that.
+        FDownloadedPicture local;
+        auto* picture = dynamic_cast<FDownloadedPicture*>(response->getPrepared());
+        if (!picture) {
+            local = FDownloadedPicture::prepare(response->getResponseData(), value.path);
+            picture = &local;
+        }
+        if (picture->kind == FDownloadedPicture::Kind::Rejected) {
             // QVLog masks the token in the URL.
-            QVLog("ResourceLoader::onDownloadFileTaskNotPicture: (%d)%s", static_cast<int>(bytes.size()), url.c_str());
-        } else if (storeBody(bytes, value, kind)) {
+            QVLog("ResourceLoader::onDownloadFileTaskNotPicture: (%d)%s",
+                  static_cast<int>(response->getResponseData().size()), url.c_str());
+        } else if (picture->stored) {
+            fileStored(*picture, value, response->getResponseData().size());
             ok = true;
         } else {
             QVLog("ResourceLoader::SaveFileFail: %s", value.path.c_str());
@@ -294,7 +278,8 @@ long CCResourceLoader::doDownloadFileTask(const std::string& url, stage::Ref* gu
     request->setResponseCallback(responder, &ResponseRawPackage::onRequestCompleted);
     request->setUserData(first);
 
-    const long id = FHttpClient::getInstance()->send(request.get(), {}, FHttpClient::AnswerKind::Picture);
+    const long id = FHttpClient::getInstance()->send(request.get(), FDownloadedPicture::preparer(value.path),
+                                                     FHttpClient::AnswerKind::Picture);
     if (id == 0) {
         // Never answered: the path must not stay marked as downloading.
         QVLog("ResourceLoader::doDownloadFileTaskFail: %s", url.c_str());

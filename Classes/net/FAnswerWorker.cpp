@@ -1,5 +1,7 @@
 #include "Classes/net/FAnswerWorker.h"
 
+#include <chrono>
+
 FAnswerWorker::~FAnswerWorker() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -50,8 +52,8 @@ std::size_t FAnswerWorker::runRepliesThrough(std::uint64_t last) {
     std::size_t ran = 0;
     while (!replies_.empty() && replies_.front()->number <= last) {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            idle_.wait(lock, [this] { return replies_.front()->done; });
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!replies_.front()->done) break;
         }
         // Taken off first: a reply may post more work.
         std::shared_ptr<Reply> reply = std::move(replies_.front());
@@ -65,6 +67,16 @@ std::size_t FAnswerWorker::runRepliesThrough(std::uint64_t last) {
 std::size_t FAnswerWorker::getOutstandingCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return busy_ + replies_.size();
+}
+
+std::size_t FAnswerWorker::getBusyCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return busy_;
+}
+
+bool FAnswerWorker::waitForIdle(int ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::milliseconds(ms > 0 ? ms : 0), [this] { return busy_ == 0; });
 }
 
 void FAnswerWorker::drain() {

@@ -6,10 +6,12 @@
 // A job sees only values it owns (copies or moved-in buffers), never engine objects or
 // their reference counts. Results come back either through the future `post` returns or
 // as a reply that runs on the main thread when it calls runRepliesThrough (the HTTP
-// client's tick does, for the jobs posted before its previous tick: they have had a tick
-// to end, so the main thread hardly ever waits, and the tick that takes a reply does not
-// depend on how fast the machine is). The thread starts with the first job and is
-// joined, after the jobs still queued, when the worker goes.
+// client's tick does, for the jobs posted before its previous tick). The main thread
+// never waits for a job there: a reply whose job is still running waits for a later
+// tick, and a host that runs in app time waits for the worker between frames instead
+// (waitForIdle), so that every reply comes on the same tick however fast the machine.
+// The thread starts with the first job and is joined, after the jobs still queued, when
+// the worker goes.
 
 #include <condition_variable>
 #include <cstddef>
@@ -48,11 +50,15 @@ public:
 
     // Jobs posted so far; the number of the last one.
     std::uint64_t getPostedCount() const { return posted_; }
-    // Main thread: runs, in posting order, the replies of the jobs numbered up to `last`,
-    // waiting for those jobs to end; how many ran.
+    // Main thread: runs, in posting order, the replies of the jobs numbered up to `last`
+    // that have ended, stopping at the first that has not; how many ran.
     std::size_t runRepliesThrough(std::uint64_t last);
     // Jobs not yet ended plus replies not yet run.
     std::size_t getOutstandingCount() const;
+    // Jobs queued or running.
+    std::size_t getBusyCount() const;
+    // Waits up to `ms` milliseconds until no job is queued or running; true when none is.
+    bool waitForIdle(int ms);
     // Main thread: waits until every job posted so far has ended and runs every reply.
     void drain();
 

@@ -327,7 +327,7 @@ void FHttpClient::doResponseCallBack(FHttpResponse* response) {
 void FHttpClient::dispatchResponseHandle(float /*dt*/) {
     stage::RefPtr<FHttpClient> self(this);  // a callback may drop the last other reference
 
-    if (!ready_.empty()) {
+    if (!ready_.empty() && ready_.front()->isPreparationReady()) {
         // Taken off the queue first: the callback may queue or send more.
         stage::RefPtr<FHttpResponse> first = std::move(ready_.front());
         ready_.erase(ready_.begin());
@@ -394,6 +394,7 @@ void FHttpClient::collectFinished() {
 }
 
 bool FHttpClient::waitForActivity(int ms) {
+    if (worker_->getBusyCount() > 0) return worker_->waitForIdle(ms);
     if (!multi_ || running_.empty()) return false;
     int ready = 0;
     if (curl_multi_poll(multi_, nullptr, 0, ms > 0 ? ms : 0, &ready) != CURLM_OK) return false;

@@ -11,9 +11,12 @@
 //
 // A requester may name a preparer: the body of its answer (when it succeeded) is then
 // worked on by the client's answer worker as soon as it has arrived (parsed, decoded),
-// and the response reaches its callback, on the same tick as without, with the result.
-// Other work for the worker (files to write) is posted here too; its replies come on a
-// later tick.
+// and the response reaches its callback with the result. A tick never waits for the
+// worker: an answer at the head of the queue whose preparation is still running keeps
+// the ones behind it waiting until a later tick. Hosts in app time wait for the worker
+// between frames (waitForActivity), so there every answer comes on the tick it would
+// have come on without preparation. Other work for the worker (files to write) is
+// posted here too; its replies come on a later tick.
 
 #include <curl/curl.h>
 
@@ -90,7 +93,7 @@ public:
 
     // -- Work off the main thread --------------------------------------------------------
     // Runs `job` on the answer worker, then `reply` with its result on the main thread on
-    // the second tick after (so every job has had a full tick to end).
+    // the second tick after, or later when the job is still running.
     template <class T>
     void postWork(std::function<T()> job, std::function<void(T)> reply) {
         worker_->post<T>(std::move(job), std::move(reply));
@@ -104,14 +107,17 @@ public:
     // -- For the host's frame loop ------------------------------------------------------
     // True while a transfer is running (not counting responses waiting for delivery).
     bool hasTransfersInFlight() const { return !running_.empty(); }
+    // True while the answer worker has jobs queued or running.
+    bool hasWorkUnderWay() const { return worker_->getBusyCount() > 0; }
     // True while finished responses wait for their tick.
     bool hasResponsesWaiting() const { return !ready_.empty(); }
     std::size_t getRunningCount() const { return running_.size(); }
     std::size_t getWaitingCount() const { return ready_.size(); }
     // Responses handed to their callbacks since the client was made.
     unsigned long getDeliveredCount() const { return delivered_; }
-    // Waits up to `ms` milliseconds of real time for network activity on the running
-    // transfers, without advancing them; returns at once when none runs. True when a
+    // Waits up to `ms` milliseconds of real time for the answer worker to end its jobs or,
+    // when it has none, for network activity on the running transfers, without advancing
+    // them; returns at once when there is neither. True when the worker became idle or a
     // socket became ready.
     bool waitForActivity(int ms);
     bool isDispatcherPaused() const;

@@ -1,5 +1,7 @@
 #include "Classes/net/FHttpResponse.h"
 
+#include <chrono>
+
 FHttpResponse* FHttpResponse::create(stage::HttpRequest* request) {
     auto* response = new FHttpResponse(request);
     response->autorelease();
@@ -9,6 +11,10 @@ FHttpResponse* FHttpResponse::create(stage::HttpRequest* request) {
 void FHttpResponse::setPreparation(std::shared_future<std::shared_ptr<FPreparedAnswer>> preparation) {
     preparation_ = std::move(preparation);
     prepared_.reset();
+}
+
+bool FHttpResponse::isPreparationReady() const {
+    return !preparation_.valid() || preparation_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void FHttpResponse::finishPreparation() {

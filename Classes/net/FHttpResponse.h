@@ -20,6 +20,8 @@ public:
     // -- Preparation off the main thread ------------------------------------------------
     // The worker's result to come; the body has gone with the job meanwhile.
     void setPreparation(std::shared_future<std::shared_ptr<FPreparedAnswer>> preparation);
+    // No preparation is under way, or it has ended.
+    bool isPreparationReady() const;
     // Waits for the preparation (if any is under way) and puts the body back; the client
     // calls it just before the callback.
     void finishPreparation();

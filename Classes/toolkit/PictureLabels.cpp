@@ -10,24 +10,31 @@
 
 namespace {
 
-// Pictures by the words drawn on them; the pressed look of each says the same.
+// Pictures (their at-rest look) by the words drawn on them.
+constexpr std::pair<const char*, const char*> kWords[] = {
+    {"Circular frame_off base.png", "主選單"},
+    {"icon_1-off.png", "直播"}, {"icon_2-off.png", "影音"}, {"icon_3-off.png", "活動"},
+    {"icon_4-off.png", "個人"}, {"icon_5-off.png", "免費"},
+    {"icon_01-off.png", "設定"}, {"icon_02-off.png", "收藏"}, {"icon_03-off.png", "紀錄"},
+    {"icon_04-off.png", "生活"}, {"icon_05-off.png", "動漫"}, {"icon_06-off.png", "音樂"},
+    {"icon_07-off.png", "綜藝"}, {"icon_08-off.png", "電影"}, {"icon_09-off.png", "戲劇"},
+    {"icon_10-off.png", "親子"}, {"icon_11-off.png", "熱門"},
+    {"Back btn_off.png", "返回"}, {"Thumbs btn_off.png", "分享"}, {"Edit btn_off.png", "編輯"},
+    {"Delete btn_off.png", "刪除"}, {"Confirm btn_off.png", "確定"}, {"Cancel btn_off.png", "取消"},
+    {"close icon_off.png", "關閉"},
+    {"setting_btnlogin_off.png", "登入"}, {"setting_btnregister_off.png", "註冊"},
+    {"setting_btnforget_off.png", "忘記密碼"}, {"setting_btnlogout_off.png", "登出"},
+};
+
+// The pressed look of each picture says the same: its name has "on" for "off".
 const std::map<std::string, std::string>& table() {
     static const std::map<std::string, std::string> labels = [] {
-        const std::pair<const char*, const char*> words[] = {
-            {"Circular frame", "主選單"},
-            {"icon_1", "直播"}, {"icon_2", "影音"}, {"icon_3", "活動"}, {"icon_4", "個人"}, {"icon_5", "免費"},
-            {"icon_01", "設定"}, {"icon_02", "收藏"}, {"icon_03", "紀錄"}, {"icon_04", "生活"},
-            {"icon_05", "動漫"}, {"icon_06", "音樂"}, {"icon_07", "綜藝"}, {"icon_08", "電影"},
-            {"icon_09", "戲劇"}, {"icon_10", "親子"}, {"icon_11", "熱門"},
-            {"Back btn", "返回"}, {"Thumbs btn", "分享"}, {"Edit btn", "編輯"}, {"Delete btn", "刪除"},
-            {"Confirm btn", "確定"}, {"Cancel btn", "取消"}, {"close icon", "關閉"},
-            {"setting_btnlogin", "登入"}, {"setting_btnregister", "註冊"}, {"setting_btnforget", "忘記密碼"},
-            {"setting_btnlogout", "登出"},
-        };
         std::map<std::string, std::string> out;
-        for (const auto& [stem, label] : words) {
-            for (const char* look : {"-off.png", "-on.png", "_off.png", "_on.png", "_off base.png", "_on base.png"})
-                out[std::string(stem) + look] = label;
+        for (const auto& [file, label] : kWords) {
+            std::string pressed = file;
+            pressed.replace(pressed.rfind("off"), 3, "on");
+            out[file] = label;
+            out[pressed] = label;
         }
         return out;
     }();

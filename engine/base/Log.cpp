@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace stage {
 
@@ -22,11 +23,22 @@ LogSink& currentSink() {
     return sink;
 }
 
+// The answer worker logs too: the sink is called by one thread at a time. Recursive, so
+// that a sink may log on its own.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
+    currentSink() = std::move(sink);
+}
 
 void log(LogLevel level, const std::string& tag, const std::string& message) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     if (currentSink()) {
         currentSink()(level, tag, message);
         return;

@@ -49,12 +49,20 @@ bool scrollsAlong(const ScrollView* view, FocusDirection direction) {
     return across ? d == ScrollView::Direction::Horizontal : d == ScrollView::Direction::Vertical;
 }
 
-// Moves `view`'s content by `world` (design points of the screen) if it can.
+// Moves `view`'s content by `world` (design points of the screen) as far as its range
+// allows. Content a screen rests beyond its range on purpose is never pulled back the
+// other way: on such an axis nothing moves.
 bool scrollBy(ScrollView* view, Point world) {
     const AffineTransform t = view->getNodeToWorldTransform();
     const float sx = std::fabs(t.a) > 0 ? std::fabs(t.a) : 1.f, sy = std::fabs(t.d) > 0 ? std::fabs(t.d) : 1.f;
     const Point from = view->getContentOffset();
-    const Point to = view->clampOffset(Point(from.x + world.x / sx, from.y + world.y / sy));
+    const Point wanted(from.x + world.x / sx, from.y + world.y / sy);
+    const Point clamped = view->clampOffset(wanted);
+    auto along = [](float from, float wanted, float clamped) {
+        const float moved = clamped - from;
+        return moved * (wanted - from) > 0 ? clamped : from;
+    };
+    const Point to(along(from.x, wanted.x, clamped.x), along(from.y, wanted.y, clamped.y));
     if (std::fabs(to.x - from.x) < 0.01f && std::fabs(to.y - from.y) < 0.01f) return false;
     view->setContentOffset(to, false);
     return true;
@@ -63,7 +71,7 @@ bool scrollBy(ScrollView* view, Point world) {
 // Scrolls every view around `node` so that the node's box lies wholly inside it.
 void scrollIntoView(Node* node) {
     for (ScrollView* view : scrollViewsAround(node)) {
-        const Rect v = view->getViewRect();
+        const Rect v = view->getFocusViewRect();
         const Rect b = node->getWorldBoundingBox();
         Point shift;
         if (b.getMaxY() > v.getMaxY() || b.size.height > v.size.height) shift.y = v.getMaxY() - b.getMaxY();
@@ -97,7 +105,7 @@ struct Walk {
         Rect inner = clip;
         Rect r;
         if (auto* scroll = dynamic_cast<ScrollView*>(node)) {
-            if (scroll->isClippingToBounds()) inner = overlap(inner, scroll->getViewRect());
+            if (scroll->isClippingToBounds()) inner = overlap(inner, scroll->getFocusViewRect());
         } else if (auto* source = dynamic_cast<ClipSource*>(node); source && source->getClipRect(r)) {
             inner = overlap(inner, r);
         }
@@ -301,15 +309,22 @@ const FocusManager::Target* FocusManager::search(const std::vector<Target>& targ
     return i == FocusSearch::kNone ? nullptr : pool[i];
 }
 
-bool FocusManager::move(FocusDirection direction) {
+Node* FocusManager::keyStart(bool& used) {
     refresh();
     autoPicked_ = false;
+    used = false;
     Node* current = focused_.get();
-    if (!current) return false;
-    if (!ringShown_) {
-        setRingShown(true);
-        return true;
-    }
+    if (!current) return nullptr;
+    if (ringShown_) return current;
+    setRingShown(true);
+    used = true;
+    return nullptr;
+}
+
+bool FocusManager::move(FocusDirection direction) {
+    bool used = false;
+    Node* current = keyStart(used);
+    if (!current) return used;
     RefPtr<Node> keep(current);
     if (current->handleFocusDirection(direction)) return true;
     std::vector<Target> targets = collect();
@@ -342,14 +357,9 @@ bool FocusManager::move(FocusDirection direction) {
 }
 
 bool FocusManager::moveInReadingOrder(bool forward) {
-    refresh();
-    autoPicked_ = false;
-    Node* current = focused_.get();
-    if (!current) return false;
-    if (!ringShown_) {
-        setRingShown(true);
-        return true;
-    }
+    bool used = false;
+    Node* current = keyStart(used);
+    if (!current) return used;
     std::vector<Target> targets = collect();
     std::vector<const Target*> pool;
     std::vector<Rect> boxes;

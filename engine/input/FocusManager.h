@@ -103,6 +103,9 @@ private:
     const Target* search(const std::vector<Target>& targets, const Rect& from, FocusDirection direction,
                          const Node* exclude, ScrollView* within) const;
     Scene* currentScene() const;
+    // The target a moving key starts from; null when nothing has the focus or when this
+    // key only showed the ring (`used` then says so).
+    Node* keyStart(bool& used);
 
     WeakRef<Scene> scene_;
     WeakRef<Node> focused_;

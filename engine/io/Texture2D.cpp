@@ -14,6 +14,19 @@ Texture2D* Texture2D::createWithImage(const Image& image, const std::string& pat
     return texture;
 }
 
+Texture2D* Texture2D::createWithRendererCache(int width, int height, bool hasAlpha, std::shared_ptr<void> cache,
+                                              const std::string& path) {
+    if (width <= 0 || height <= 0 || !cache) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->hasAlpha_ = hasAlpha;
+    texture->path_ = path;
+    texture->rendererCache_ = std::move(cache);
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initWithImage(const Image& image, const std::string& path) {
     if (!image.isValid()) return false;
     takePixels(image);

@@ -24,6 +24,11 @@ public:
     // Takes the image's pixels. `path` is the file it was read from, or "" when the
     // pixels were made in memory (such a texture cannot be reloaded from disk).
     bool initWithImage(const Image& image, const std::string& path = "");
+    // A texture of a picture whose renderer copy was made ahead (off the main thread),
+    // from the file `path`: it holds only that copy, as a drawn texture does, and
+    // reload() reads the file again. Autoreleased; null for an empty size or no copy.
+    static Texture2D* createWithRendererCache(int width, int height, bool hasAlpha, std::shared_ptr<void> cache,
+                                              const std::string& path);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -32,6 +32,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+void TextureCache::setTextureForKey(const std::string& key, Texture2D* texture) {
+    if (key.empty()) return;
+    if (texture) textures_[key] = texture;
+    else textures_.erase(key);
+}
+
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     if (key.empty()) return nullptr;
     auto it = textures_.find(key);

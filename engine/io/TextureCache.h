@@ -33,6 +33,9 @@ public:
     // not cached. Never reads a file.
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
+    // Keeps `texture` under `key` in place of whatever was there (a picture file that
+    // was written anew, whose new texture was made ahead).
+    void setTextureForKey(const std::string& key, Texture2D* texture);
     void removeTexture(const Texture2D* texture);
     void removeAllTextures();
     // Drops the textures that nothing but the cache holds any more.

@@ -31,16 +31,26 @@ std::shared_ptr<TextureSurface> TextureSurface::sharedOf(Texture2D* texture, uns
     if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) return nullptr;
     if (auto cached = texture->getRendererCache()) return std::static_pointer_cast<TextureSurface>(cached);
 
-    const int w = texture->getWidth(), h = texture->getHeight();
     const auto& pixels = texture->getPixels();
-    if (pixels.size() < std::size_t(w) * h * 4) return nullptr;
+    if (pixels.size() < std::size_t(texture->getWidth()) * texture->getHeight() * 4) return nullptr;
+    std::shared_ptr<TextureSurface> entry = fromPixels(pixels.data(), texture->getWidth(), texture->getHeight());
+    if (!entry) return nullptr;
+    texture->setRendererCache(entry);
+    // The premultiplied surface is all that drawing needs from now on.
+    texture->discardPixels();
+    if (converted) ++*converted;
+    return entry;
+}
+
+std::shared_ptr<TextureSurface> TextureSurface::fromPixels(const unsigned char* rgba, int w, int h) {
+    if (!rgba || w <= 0 || h <= 0) return nullptr;
     cairo_surface_t* s = newSurface(w, h);
     if (!s) return nullptr;
     unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     std::uint32_t allAlpha = 255;
     for (int y = 0; y < h; ++y) {
-        const unsigned char* in = pixels.data() + std::size_t(y) * w * 4;
+        const unsigned char* in = rgba + std::size_t(y) * w * 4;
         auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
         for (int x = 0; x < w; ++x, in += 4) {
             std::uint32_t a = in[3];
@@ -49,12 +59,7 @@ std::shared_ptr<TextureSurface> TextureSurface::sharedOf(Texture2D* texture, uns
         }
     }
     cairo_surface_mark_dirty(s);
-    auto entry = std::shared_ptr<TextureSurface>(new TextureSurface(s, allAlpha == 255));
-    texture->setRendererCache(entry);
-    // The premultiplied surface is all that drawing needs from now on.
-    texture->discardPixels();
-    if (converted) ++*converted;
-    return entry;
+    return std::shared_ptr<TextureSurface>(new TextureSurface(s, allAlpha == 255));
 }
 
 cairo_surface_t* TextureSurface::findScaled(const ScaledKey& key) const {

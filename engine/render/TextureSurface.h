@@ -24,6 +24,10 @@ public:
     static TextureSurface* of(Texture2D* texture, unsigned* converted = nullptr);
     // The same, shared: a holder of the result can tell when the texture has let it go.
     static std::shared_ptr<TextureSurface> sharedOf(Texture2D* texture, unsigned* converted = nullptr);
+    // The surface of straight RGBA pixels (w x h, rows top down), not yet given to any
+    // texture; null when they do not fit. Touches nothing shared, so a worker thread may
+    // make it and the main thread hand it to a texture (Texture2D::adoptRendererCache).
+    static std::shared_ptr<TextureSurface> fromPixels(const unsigned char* rgba, int w, int h);
 
     ~TextureSurface();
     TextureSurface(const TextureSurface&) = delete;

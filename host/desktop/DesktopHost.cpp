@@ -98,10 +98,11 @@ void DesktopHost::attach(Simulator& sim) {
     sim.setAlertAnswer([state](int index, std::string& error) { return state->behaviours.answerAlert(index, error); });
     sim.setFrameHook([state, &sim] { state->behaviours.onFrame(sim.appTime()); });
     sim.setNetworkWait([](int ms) {
-        // Only wait while something is on the wire, so idle frames cost nothing.
+        // Only wait while something is on the wire or being prepared off the main thread,
+        // so idle frames cost nothing.
         FHttpClient* client = FHttpClient::getExistingInstance();
         stage::HttpClient* engineClient = stage::HttpClient::getExistingInstance();
-        if (client && client->hasTransfersInFlight()) client->waitForActivity(ms);
+        if (client && (client->hasTransfersInFlight() || client->hasWorkUnderWay())) client->waitForActivity(ms);
         else if (engineClient && engineClient->hasTransfersInFlight()) engineClient->waitForActivity(ms);
     });
 }

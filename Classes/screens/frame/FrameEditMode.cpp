@@ -4,6 +4,9 @@
 #include "Classes/screens/frame/PopUpBox.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
 #include "Classes/screens/personal/PersonalRecordView.h"
+#include "engine/nodes/ControlButton.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -11,15 +14,23 @@ constexpr const char* kEditOff = "Edit btn_off.png";
 constexpr const char* kEditOn = "Edit btn_on.png";
 constexpr const char* kDeleteOff = "Delete btn_off.png";
 constexpr const char* kDeleteOn = "Delete btn_on.png";
+constexpr std::uint8_t kUnusableOpacity = 90;
 
 }  // namespace
 
 void FrameEditMode::setEdit(bool on) {
-    if (PersonalRecordView* records = m_frame.recordView()) records->setEditMode(on);
+    PersonalRecordView* records = m_frame.recordView();
+    if (records) records->setEditMode(on);
     if (on)
         m_frame.setTopLayerButtonRight(kDeleteOff, kDeleteOn);
     else
         m_frame.setTopLayerButtonRight(kEditOff, kEditOn);
+    // An empty list has nothing to edit: the button shows it cannot be used.
+    if (stage::ControlButton* button = m_frame.getTopLayerButtonRight()) {
+        const bool usable = on || !records || records->hasRecords();
+        button->setEnabled(usable);
+        button->setOpacity(usable ? 255 : kUnusableOpacity);
+    }
 }
 
 void FrameEditMode::rightButtonPressed() {
@@ -39,6 +50,7 @@ void FrameEditMode::rightButtonPressed() {
         }
         setEdit(false);
     } else {
+        if (!records->hasRecords()) return;
         setEdit(true);
     }
     records->refreshTableView();

@@ -8,6 +8,7 @@
 #include "Classes/toolkit/MaskLayer.h"
 #include "Classes/toolkit/PictureLabels.h"
 #include "engine/io/TextureCache.h"
+#include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -75,6 +76,13 @@ constexpr StationCell kStationCells[] = {
 };
 static_assert(sizeof(kStationCells) / sizeof(kStationCells[0]) == Frame::kStationCellCount, "one cell per section");
 constexpr const char* kMovieDetailUnitPicture = "icon_08-off.png";
+constexpr int kMovieSection = 12;
+// The mark under the station menu's current section.
+const stage::Color4B kCurrentMarkColour(255, 107, 92, 255);
+constexpr float kCurrentMarkHeight = 5.f;
+constexpr float kCurrentMarkInset = 14.f;
+// "<<" stands this far inside the table's left end.
+constexpr float kBackArrowInset = 6.f;
 
 // The personal sub-views: pictures and their sections.
 constexpr const char* kRecordsOff = "icon_03-off.png";
@@ -235,6 +243,24 @@ void FrameRingMenu::buildStationMenu(stage::Node* base) {
     table->setSnapInterval(cell.width);
     body->addChild(table, 1);
     m_pStationTable = table;
+
+    // "<<" at the table's left end, shown once the menu has paged on: the way back to the
+    // first sections without a drag.
+    if (stage::Sprite* back = stage::Sprite::create(kMoreArrow)) {
+        back->setFlipX(true);
+        back->setPosition(tableX + back->getContentSize().width / 2 + kBackArrowInset, view.height / 2);
+        back->setVisible(false);
+        body->addChild(back, 2);
+        m_pBackArrow = back;
+        stage::ControlButton* earlier = stage::ControlButton::create();
+        earlier->setPreferredSize(stage::Size(back->getContentSize().width + 2 * kBackArrowInset, view.height));
+        earlier->setPosition(back->getPosition());
+        earlier->setTouchPriority(Frame::kMenuTouchPriority - 1);
+        earlier->setVisible(false);
+        m_frame.connect(earlier, &Frame::earlierSectionsPressed, stage::ControlEvent::TouchUpInside);
+        body->addChild(earlier, 2);
+        m_pEarlierSectionsButton = earlier;
+    }
     table->reloadData();
 }
 
@@ -433,6 +459,8 @@ void FrameRingMenu::updateMenuManager() {
 }
 
 void FrameRingMenu::setMaskShow(bool show) {
+    // While the ring is open the keys stay in the menu corner, as touches do.
+    if (stage::Sprite* base = m_pBase.get()) base->setFocusScope(show);
     setVisible(m_pIconRing.get(), show);
     setVisible(m_pWindowMask.get(), show);
     if (show) return;
@@ -482,6 +510,39 @@ void FrameRingMenu::showMenuStation(bool show) {
     if (show) hideAllSubMenu();
     setVisible(m_pStationMenu.get(), show);
     setStationTableTouch(show);
+    if (show) markCurrentSection();
+}
+
+int FrameRingMenu::currentStationCell() {
+    DataManager* dm = DataManager::GetSingleton();
+    if (!dm) return -1;
+    const int view = dm->m_iViewIndex;
+    if (view != Frame::kViewStation && view != Frame::kViewDetail && view != Frame::kViewCategory) return -1;
+    // A genre or a movie's detail belongs to the movie section.
+    const int section = view == Frame::kViewCategory || dm->m_iSectionIndex == Frame::kSectionMovieDetail
+                            ? kMovieSection
+                            : dm->m_iSectionIndex;
+    for (int cell = 0; cell < Frame::kStationCellCount; ++cell)
+        if (sectionOfCell(cell) == section) return cell;
+    return -1;
+}
+
+void FrameRingMenu::markCell(stage::TableViewCell* cell, bool current) {
+    stage::ControlButton* button = cellButton(cell);
+    if (!button) return;
+    const int idx = cell->getIdx();
+    // The current section shows its lit picture at rest.
+    SceneBase::setButtonSpriteByFile(button, cellPicture(idx, current), stage::ControlState::Normal);
+    SceneBase::setButtonSpriteByFile(button, cellPicture(idx, true), stage::ControlState::Highlighted);
+    button->setTag(Frame::kStationCellButtonTag);
+    if (stage::Node* mark = cell->getChildByTag(Frame::kStationCellMarkTag)) mark->setVisible(current);
+}
+
+void FrameRingMenu::markCurrentSection() {
+    stage::TableView* table = m_pStationTable.get();
+    if (!table) return;
+    const int current = currentStationCell();
+    for (stage::TableViewCell* cell : table->getVisibleCells()) markCell(cell, cell->getIdx() == current);
 }
 
 void FrameRingMenu::showMenuPersonal(bool show) {
@@ -576,22 +637,26 @@ void FrameRingMenu::moreSectionsPressed(stage::Ref*, stage::ControlEvent) {
 stage::Size FrameRingMenu::cellSize() const { return SceneBase::getSizeByFile(kCellPicture); }
 
 stage::TableViewCell* FrameRingMenu::tableCellAtIndex(stage::TableView* table, int idx) {
-    const std::string off = cellPicture(idx, false);
-    const std::string on = cellPicture(idx, true);
     stage::TableViewCell* cell = table->dequeueCell();
-    if (cell) {
-        stage::ControlButton* button = cellButton(cell);
-        SceneBase::setButtonSpriteByFile(button, off, stage::ControlState::Normal);
-        SceneBase::setButtonSpriteByFile(button, on, stage::ControlState::Highlighted);
-        return cell;
+    if (!cell) {
+        cell = stage::TableViewCell::create();
+        stage::ControlButton* button = SceneBase::getButtonByFile(cellPicture(idx, false), cellPicture(idx, true));
+        button->setTag(Frame::kStationCellButtonTag);
+        // The table takes the touches; the button only shows them.
+        button->setTouchEnabled(false);
+        const float height = SceneBase::getSizeByFile(kBasePicture).height;
+        button->setPosition(button->getContentSize().width / 2, height / 2);
+        cell->addChild(button);
+        // A bar along the lower edge under the current section.
+        const stage::Size size = button->getContentSize();
+        stage::ColorLayer* mark = stage::ColorLayer::create(kCurrentMarkColour, size.width - 2 * kCurrentMarkInset,
+                                                            kCurrentMarkHeight);
+        mark->setPosition(kCurrentMarkInset, height / 2 - size.height / 2 + kCurrentMarkInset);
+        cell->addChild(mark, 1, Frame::kStationCellMarkTag);
     }
-    cell = stage::TableViewCell::create();
-    stage::ControlButton* button = SceneBase::getButtonByFile(off, on);
-    button->setTag(Frame::kStationCellButtonTag);
-    // The table takes the touches; the button only shows them.
-    button->setTouchEnabled(false);
-    button->setPosition(button->getContentSize().width / 2, SceneBase::getSizeByFile(kBasePicture).height / 2);
-    cell->addChild(button);
+    // The table gives the cell its index after this returns.
+    cell->setIdx(idx);
+    markCell(cell, idx == currentStationCell());
     return cell;
 }
 
@@ -621,8 +686,22 @@ void FrameRingMenu::setCellHighlighted(stage::TableViewCell* cell, bool on) {
 }
 
 void FrameRingMenu::scrollViewDidScroll(stage::ScrollView* view) {
-    stage::Sprite* arrow = m_pMoreArrow.get();
-    if (!arrow || !view) return;
-    const float hiddenRight = view->getViewSize().width - view->getContentOffset().x;
-    arrow->setVisible(hiddenRight < view->getContainerSize().width);
+    if (!view) return;
+    if (stage::Sprite* arrow = m_pMoreArrow.get()) {
+        const float hiddenRight = view->getViewSize().width - view->getContentOffset().x;
+        arrow->setVisible(hiddenRight < view->getContainerSize().width);
+    }
+    // Sections hidden to the left: "<<" brings them back.
+    const bool earlier = view->getContentOffset().x < -0.5f;
+    setVisible(m_pBackArrow.get(), earlier);
+    setVisible(m_pEarlierSectionsButton.get(), earlier);
+}
+
+void FrameRingMenu::earlierSectionsPressed(stage::Ref*, stage::ControlEvent) {
+    stage::TableView* table = m_pStationTable.get();
+    stage::Sprite* arrow = m_pBackArrow.get();
+    if (!table || !table->isTouchEnabled() || !arrow || !arrow->isVisible() || isRingOpen()) return;
+    stage::Point offset = table->getContentOffset();
+    offset.x += table->getViewSize().width;
+    table->setContentOffset(table->restingOffset(offset), true);
 }

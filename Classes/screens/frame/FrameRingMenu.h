@@ -63,6 +63,8 @@ public:
     void personalButtonPressed(stage::Ref* sender, stage::ControlEvent event);
     // The more-arrow's end of the station menu: brings the next sections into view.
     void moreSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
+    // "<<" at its other end: the sections before.
+    void earlierSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
 
     // -- Station table ------------------------------------------------------------------------
     stage::Size cellSize() const;
@@ -70,8 +72,14 @@ public:
     // A station section, swapped in place; ignored while the icon ring is open.
     void tableCellTouched(stage::TableViewCell* cell);
     static void setCellHighlighted(stage::TableViewCell* cell, bool on);
-    // The more-arrow shows while sections remain hidden to the right.
+    // The more-arrow shows while sections remain hidden to the right, "<<" while some
+    // are hidden to the left.
     void scrollViewDidScroll(stage::ScrollView* view);
+    // The station table's cell of the section shown (the movie section for a genre or a
+    // movie's detail), -1 outside the station.
+    static int currentStationCell();
+    // Marks the current section among the cells in view.
+    void markCurrentSection();
 
     // -- Lookups ------------------------------------------------------------------------------
     // The station section of table cell `cell` (cell 4 is section 15, cell 5 section 14),
@@ -100,6 +108,8 @@ public:
     stage::ControlButton* menuUnitButton() const { return m_pMenuUnitButton.get(); }
     stage::Sprite* moreArrow() const { return m_pMoreArrow.get(); }
     stage::ControlButton* moreSectionsButton() const { return m_pMoreSectionsButton.get(); }
+    stage::Sprite* backArrow() const { return m_pBackArrow.get(); }
+    stage::ControlButton* earlierSectionsButton() const { return m_pEarlierSectionsButton.get(); }
     stage::ControlButton* recordsButton() const { return m_pRecordsButton.get(); }
     stage::ControlButton* favouritesButton() const { return m_pFavouritesButton.get(); }
     stage::ControlButton* settingsButton() const { return m_pSettingsButton.get(); }
@@ -111,6 +121,7 @@ private:
     // Pulls an icon placed on the ring's edge back toward the ring's corner.
     static void generalCirclePoint(stage::Node* icon, float degrees);
     void setMenuUnitPicture(const std::string& file);
+    static void markCell(stage::TableViewCell* cell, bool current);
     void setToggleIndex(int index);
     bool isRingOpen() const;
     // The section of a station view or a detail with an icon in the collapsed unit.
@@ -133,6 +144,8 @@ private:
     stage::WeakRef<stage::ControlButton> m_pMenuUnitButton;
     stage::WeakRef<stage::Sprite> m_pMoreArrow;
     stage::WeakRef<stage::ControlButton> m_pMoreSectionsButton;
+    stage::WeakRef<stage::Sprite> m_pBackArrow;
+    stage::WeakRef<stage::ControlButton> m_pEarlierSectionsButton;
     stage::WeakRef<stage::ControlButton> m_pRecordsButton;
     stage::WeakRef<stage::ControlButton> m_pFavouritesButton;
     stage::WeakRef<stage::ControlButton> m_pSettingsButton;

@@ -71,12 +71,14 @@ bool PopUpBox::initLeaveSize(const stage::Size& size) { return initLeave(size); 
 
 bool PopUpBox::initLeave(const stage::Size& size) {
     if (!initBox()) return false;
+    m_kind = Kind::Leave;
     setLeaveLayout(size);
     return true;
 }
 
 bool PopUpBox::initDelete(const stage::Size& size) {
     if (!initBox()) return false;
+    m_kind = Kind::Delete;
     setDeleteLayout(size);
     return true;
 }
@@ -250,6 +252,17 @@ void PopUpBox::closeButtonCallback(stage::Ref*, stage::ControlEvent) {
     stage::RefPtr<PopUpBox> protector(this);
     removeAllChildren(true);
     removeFromParent(true);
+}
+
+void PopUpBox::cancel() {
+    stage::RefPtr<PopUpBox> protector(this);
+    switch (m_kind) {
+        case Kind::Leave: setVisible(false); break;
+        case Kind::Delete:
+            if (stage::ControlButton* button = getDeleteCancelButton()) button->sendActionsForControlEvents(m_cancelEvents);
+            break;
+        case Kind::Information: closeButtonCallback(this, stage::ControlEvent::TouchUpInside); break;
+    }
 }
 
 void PopUpBox::leaveCallback(stage::Ref* sender, stage::ControlEvent) {

@@ -32,6 +32,8 @@ public:
     static constexpr int kBoxButtonPriority = -130;
     static constexpr int kLeaveButtonPriority = -2000;
 
+    enum class Kind { Information, Delete, Leave };
+
     // Each returns an autoreleased box, or null when it cannot be built.
     static PopUpBox* create(const stage::Size& size);
     static PopUpBox* createDeleteBox(const stage::Size& size);
@@ -51,9 +53,14 @@ public:
                                  stage::ControlEvent events) {
         connect(m_pDeleteCancelButton.get(), target, selector, events);
         connect(m_pCloseButton.get(), target, selector, events);
+        m_cancelEvents = events;
     }
     // Removes the box and everything in it from its parent.
     void closeButtonCallback(stage::Ref* sender, stage::ControlEvent event);
+    // What the box's cancel does, as the back key asks: the leave box hides, the delete
+    // box runs the caller's cancel action, the information box closes.
+    void cancel();
+    Kind kind() const { return m_kind; }
 
     // -- Initialisers, in this order --------------------------------------------------------
     virtual bool initDeleteSize(const stage::Size& size);
@@ -127,6 +134,9 @@ private:
             events);
     }
 
+    Kind m_kind = Kind::Information;
+    // The events the caller's cancel action of a delete box is connected to.
+    stage::ControlEvent m_cancelEvents = stage::ControlEvent::TouchUpInside;
     stage::Size m_largestSize;
     stage::Size m_shownSize;
     // Children of the box's tree; weak so that a closed box leaves nothing dangling.

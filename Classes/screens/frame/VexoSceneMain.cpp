@@ -209,6 +209,10 @@ void VexoSceneMain::moreSectionsPressed(stage::Ref* sender, stage::ControlEvent 
     m_ringMenu->moreSectionsPressed(sender, event);
 }
 
+void VexoSceneMain::earlierSectionsPressed(stage::Ref* sender, stage::ControlEvent event) {
+    m_ringMenu->earlierSectionsPressed(sender, event);
+}
+
 void VexoSceneMain::scrollViewDidZoom(stage::ScrollView*) {}
 
 // -- Over the views, routed to the overlays -------------------------------------------------
@@ -243,16 +247,45 @@ PopUpBox* VexoSceneMain::getLeaveBox() const {
 }
 
 void VexoSceneMain::keyBackClicked() {
-    // A request the user waits for is given up first; the key leaves nothing else then.
+    // The one place the back key is decided: a request the user waits for is given up
+    // first, then an open box takes it as its cancel, then the view shown (a detail goes
+    // back to its list), and only then, on a top-level view, the leave box asks.
     if (m_overlays->cancelLoading()) return;
+    if (PopUpBox* box = topBox()) {
+        box->cancel();
+        return;
+    }
+    if (SceneBase* view = shownView()) {
+        stage::RefPtr<SceneBase> protector(view);
+        if (view->onBackKey()) return;
+    }
+    showLeaveBox();
+}
+
+void VexoSceneMain::showLeaveBox() {
     if (PopUpBox* box = getLeaveBox()) {
-        if (!box->isVisible()) box->setVisible(true);
+        box->setVisible(true);
         return;
     }
     PopUpBox* box = PopUpBox::createLeaveBox(confirmBoxSize());
     if (!box) return;
     addChild(box, kBoxZOrder);
     m_pLeaveBox = box;
+}
+
+PopUpBox* VexoSceneMain::topBox() const {
+    PopUpBox* top = nullptr;
+    for (stage::Node* child : getChildren()) {
+        auto* box = dynamic_cast<PopUpBox*>(child);
+        if (box && box->isVisible() && (!top || box->getLocalZOrder() >= top->getLocalZOrder())) top = box;
+    }
+    return top;
+}
+
+SceneBase* VexoSceneMain::shownView() const {
+    for (std::size_t k = 0; k < kContentViewCount; ++k)
+        if (SceneBase* view = getContentView(static_cast<ContentView>(k))) return view;
+    return nullptr;
 }
 
 void VexoSceneMain::keyMenuClicked() {}

@@ -83,6 +83,8 @@ public:
     // Boxes stand above the menu.
     static constexpr int kBoxZOrder = 1001;
     static constexpr int kStationCellButtonTag = 1;
+    // The bar under the station menu's current section.
+    static constexpr int kStationCellMarkTag = 2;
     static constexpr int kStationCellCount = 8;
     static constexpr int kMenuTouchPriority = -2;
 
@@ -142,6 +144,7 @@ public:
     void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void scrollViewDidScroll(stage::ScrollView* view) override;
     void moreSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
+    void earlierSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
     void scrollViewDidZoom(stage::ScrollView* view) override;
 
     // -- Over the views, routed to the overlays -----------------------------------------------
@@ -169,7 +172,8 @@ public:
     static stage::Size confirmBoxSize();
 
     // -- Keys and life ------------------------------------------------------------------------
-    // Shows the one leave box.
+    // The back key: closes the open box as its cancel would; else offers the key to the
+    // view shown (SceneBase::onBackKey); else shows the one leave box.
     void keyBackClicked() override;
     void keyMenuClicked() override;
     // No data check of its own: the views ask for their data.
@@ -206,6 +210,8 @@ public:
     stage::ControlButton* getMenuUnitButton() const { return m_ringMenu->menuUnitButton(); }
     stage::Sprite* getMoreArrow() const { return m_ringMenu->moreArrow(); }
     stage::ControlButton* getMoreSectionsButton() const { return m_ringMenu->moreSectionsButton(); }
+    stage::ControlButton* getEarlierSectionsButton() const { return m_ringMenu->earlierSectionsButton(); }
+    stage::Sprite* getBackArrow() const { return m_ringMenu->backArrow(); }
     stage::ControlButton* getRecordsButton() const { return m_ringMenu->recordsButton(); }
     stage::ControlButton* getFavouritesButton() const { return m_ringMenu->favouritesButton(); }
     stage::ControlButton* getSettingsButton() const { return m_ringMenu->settingsButton(); }
@@ -225,6 +231,11 @@ protected:
 private:
     // Forgets and removes one view.
     void dropContentView(ContentView kind);
+    void showLeaveBox();
+    // The visible box in front, or null.
+    PopUpBox* topBox() const;
+    // The content view the frame shows, or null.
+    SceneBase* shownView() const;
 
     // The parts, built with the frame and gone with it.
     const std::unique_ptr<FrameRingMenu> m_ringMenu = std::make_unique<FrameRingMenu>(*this);

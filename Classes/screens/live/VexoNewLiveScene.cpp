@@ -60,8 +60,8 @@ constexpr float kOpaqueLogoBallFraction = 0.62f;
 constexpr float kFrontBallClearance = 8.f;
 constexpr float kChannelNameFontSize = 30.f;
 constexpr float kChannelNameWidth = 300.f;
-// Above every ball: balls take z-orders up to 10.
-constexpr int kChannelNameZOrder = 100;
+// In front of the ball layer.
+constexpr int kChannelNameZOrder = 1;
 
 const stage::Color3B kOnAirColor(0, 204, 255);
 const stage::Color3B kGuideColor(255, 255, 255);
@@ -212,7 +212,8 @@ void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
     stage::Node* front = stage::Node::create();
     front->setAnchorPoint(stage::Point(0.5f, 0.5f));
     front->setContentSize(getSizeByFile(kBallOff));
-    front->setPosition(ballLayer->getContentSize().width / 2, ballLayer->getContentSize().height / 2 - kEllipseRadiusY);
+    // Beside the ball layer, not in it: that layer holds balls only.
+    front->setPosition(ballLayer->getPositionX(), ballLayer->getPositionY() - kEllipseRadiusY);
     front->setFocusable(true);
     front->setFocusPreferred(true);
     stage::WeakRef<VexoNewLiveScene> self(this);
@@ -226,7 +227,7 @@ void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
         }
         return true;
     });
-    ballLayer->addChild(front, kFrontTargetZOrder);
+    if (stage::Node* background = ballLayer->getParent()) background->addChild(front, kFrontTargetZOrder);
     m_pFrontTarget = front;
 }
 
@@ -346,21 +347,24 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
 
 void VexoNewLiveScene::showChannelName() {
     stage::ColorLayer* layer = m_pBallLayer.get();
+    stage::Sprite* background = m_pBackground.get();
     DataManager* dm = data();
-    if (!layer || !dm || m_iCurChannelIdx < 0 || m_iCurChannelIdx >= static_cast<int>(dm->m_vecChannelList.size()))
+    if (!layer || !background || !dm || m_iCurChannelIdx < 0 ||
+        m_iCurChannelIdx >= static_cast<int>(dm->m_vecChannelList.size()))
         return;
     stage::Label* name = m_pChannelName.get();
     if (!name) {
         // Over the front ball, in the open middle of the ring: built-in logos show a
-        // number only, so this is where the user reads which channel is in front.
+        // number only, so this is where the user reads which channel is in front. The
+        // ball layer holds balls only; the name stands beside it, in front.
         name = stage::Label::create("", kGuideFont, kChannelNameFontSize, stage::Size(kChannelNameWidth, 0),
                                     stage::TextHAlignment::Center, stage::TextVAlignment::Bottom);
         name->setAnchorPoint(stage::Point(0.5f, 0.f));
         name->setColor(kGuideColor);
         const float ballHeight = getSizeByFile(kBallOff).height;
-        name->setPosition(layer->getContentSize().width / 2,
-                          layer->getContentSize().height / 2 - kEllipseRadiusY + ballHeight / 2 + kFrontBallClearance);
-        layer->addChild(name, kChannelNameZOrder);
+        name->setPosition(layer->getPositionX(),
+                          layer->getPositionY() - kEllipseRadiusY + ballHeight / 2 + kFrontBallClearance);
+        background->addChild(name, kChannelNameZOrder);
         m_pChannelName = name;
     }
     name->setString(dm->m_vecChannelList[static_cast<std::size_t>(m_iCurChannelIdx)].channelname);

@@ -387,6 +387,8 @@ void VexoScenePersonalConfig::buildLoginPanel() {
     stage::EditBox* account = makeField("帳號", y - quarter);
     stage::EditBox* password = makeField("密碼", y - 3 * quarter);
     m_pAccountBox = account;
+    // The sign-in panel's main item: its first field.
+    account->setFocusPreferred(true);
     m_pPasswordBox = password;
     // The account box is masked like the password; its text shows in clear through a
     // label of its own.
@@ -544,6 +546,14 @@ void VexoScenePersonalConfig::nodePostServiceOpen(bool open) {
 void VexoScenePersonalConfig::nodeServiceOpen(bool open) {
     openPanel(kPanelCustomer, open);
     resetAllGroup();
+}
+
+bool VexoScenePersonalConfig::onBackKey() {
+    bool open = false;
+    for (int p = 0; p < kPanelCount; ++p)
+        if (stage::Node* root = m_panels[p].root.get()) open = open || root->isVisible();
+    if (open) closeAllNode();
+    return open;
 }
 
 void VexoScenePersonalConfig::closeAllNode() {

@@ -5,6 +5,7 @@
 #include "Classes/net/CallbackValue.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/shared/PosterGrid.h"
 #include "Classes/screens/promo/PromotionShelves.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
@@ -93,14 +94,13 @@ void ScenePromo::reGetAccessTokenThencheckViewData(API_STATE_TOKEN_DEF state, co
 void ScenePromo::setMainLayout() {
     if (stage::TableView* table = m_pTableView.get()) {
         table->reloadData();
-        return;
+    } else if (stage::TableView* made = PosterGrid::createTable(this, this, getWinSize())) {
+        addChild(made);
+        made->setPositionY(made->getPositionY() - kTableDrop);
+        m_pTableView = made;
+        m_iTouchedColumn = -1;
     }
-    stage::TableView* table = PosterGrid::createTable(this, this, getWinSize());
-    if (!table) return;
-    addChild(table);
-    table->setPositionY(table->getPositionY() - kTableDrop);
-    m_pTableView = table;
-    m_iTouchedColumn = -1;
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 // -- Table ----------------------------------------------------------------------------------
@@ -195,6 +195,7 @@ void ScenePromo::tableCellTouched(stage::TableView*, stage::TableViewCell* cell)
     const int index = kColumns * cell->getIdx() + m_iTouchedColumn;
     if (index >= static_cast<int>(dm->m_vecShelf.size())) return;
     dm->m_iShelfIndex = index;
+    ListPlace::remember(dm, m_pTableView.get());
     dm->m_iViewIndex = VexoSceneMain::kViewPromoDetail;
     FrameNavigation::replaceFrame(this);
 }

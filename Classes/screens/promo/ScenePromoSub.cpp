@@ -331,8 +331,16 @@ void ScenePromoSub::onReGetTokenDone2(API_STATE_TOKEN_DEF, const Json::Value&, c
     m_playFlow->play(std::move(request));
 }
 
+bool ScenePromoSub::onBackKey() {
+    backToPromotions();
+    return true;
+}
+
 void ScenePromoSub::topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent) {
-    if (!sender || sender != getTopLayerButtonLeft()) return;
+    if (sender && sender == getTopLayerButtonLeft()) backToPromotions();
+}
+
+void ScenePromoSub::backToPromotions() {
     DataManager* dm = data();
     if (!dm) return;
     dm->m_iViewIndex = VexoSceneMain::kViewPromo;

@@ -54,6 +54,8 @@ stage::TableView* PosterGrid::createTable(stage::TableViewDataSource* source, st
     table->setDirection(stage::ScrollView::Direction::Vertical);
     table->setVerticalFillOrder(stage::TableView::VerticalFillOrder::TopDown);
     table->setDelegate(delegate);
+    // Tiles under the main frame's bottom bar take no touch; the keys scroll them above it.
+    table->setFocusFloor(SceneBase::getSizeByFile(kBottomBarPicture).height);
     table->reloadData();
     return table;
 }

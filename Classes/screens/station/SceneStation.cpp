@@ -6,6 +6,7 @@
 #include "Classes/net/FUtils.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/station/MovieTypes.h"
 #include "Classes/screens/station/StationRequests.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
@@ -121,6 +122,7 @@ void SceneStation::buildOrReload() {
     } else {
         setMainLayout();
     }
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 void SceneStation::doApiResultDone() {
@@ -237,6 +239,7 @@ void SceneStation::onGetListNewsImageDone(API_STATE_TOKEN_DEF state, const Json:
     if (state == API_STATE_SUCCESS) {
         openLoadingBox(false);
         if (stage::TableView* table = m_pTableView.get()) table->reloadData();
+        ListPlace::restore(data(), m_pTableView.get());
         return;
     }
     if (statusCode(json) == kAccessTokenRefused) {
@@ -374,6 +377,7 @@ void SceneStation::tableCellTouched(stage::TableView*, stage::TableViewCell* cel
     }
     dm->m_iSelectedIndex = i;
     dm->m_iTouchedIndex = i;
+    ListPlace::remember(dm, m_pTableView.get());
     if (code == kMovieCategory && dm->m_strTypeCode.empty()) {
         dm->m_iViewIndex = VexoSceneMain::kViewCategory;
         dm->m_strTypeCode = movieTypeAt(dm->m_jsonMovieSetting, i).code;

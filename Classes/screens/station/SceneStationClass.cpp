@@ -4,6 +4,7 @@
 #include "Classes/net/CallbackValue.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/station/MovieTypes.h"
 #include "Classes/screens/station/StationRequests.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
@@ -68,6 +69,7 @@ void SceneStationClass::buildOrReload() {
     } else {
         setMainLayout();
     }
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 void SceneStationClass::doApiResultDone() {
@@ -176,9 +178,15 @@ void SceneStationClass::tableCellTouched(stage::TableView*, stage::TableViewCell
         dm->m_iSelectedIndex = -1;
         return;
     }
+    ListPlace::remember(dm, m_pTableView.get());
     if (dm->m_iViewIndex == VexoSceneMain::kViewCategory) dm->m_iSectionIndex = VexoSceneMain::kSectionMovieDetail;
     dm->m_iViewIndex = VexoSceneMain::kViewDetail;
     FrameNavigation::replaceFrame(this);
+}
+
+bool SceneStationClass::onBackKey() {
+    topLayerLeftButtonCallback(getTopLayerButtonLeft(), stage::ControlEvent::TouchUpInside);
+    return true;
 }
 
 void SceneStationClass::topLayerLeftButtonCallback(stage::Ref*, stage::ControlEvent) {

@@ -55,6 +55,8 @@ public:
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
     // Back to the station's movie section.
     void topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
+    // The back key does what the back button does.
+    bool onBackKey() override;
 
     stage::TableView* getTableView() const { return m_pTableView.get(); }
     bool isRequestDone() const { return m_bRequestDone; }

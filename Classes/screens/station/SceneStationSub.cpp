@@ -747,6 +747,11 @@ void SceneStationSub::tableCellTouched(stage::TableView*, stage::TableViewCell* 
 
 // -- Bar ------------------------------------------------------------------------------------
 
+bool SceneStationSub::onBackKey() {
+    topLayerLeftButtonCallback(getTopLayerButtonLeft(), stage::ControlEvent::TouchUpInside);
+    return true;
+}
+
 void SceneStationSub::topLayerLeftButtonCallback(stage::Ref*, stage::ControlEvent) {
     DataManager* dm = data();
     if (!dm) return;

@@ -84,6 +84,20 @@ protected:
         Node* n = focus().getFocused();
         return n ? n->getName() : "";
     }
+    // Ten rows of 100 points, "row0" on top, filling a container 1000 points high.
+    static std::vector<Node*> addRows(ScrollView* list) {
+        std::vector<Node*> rows;
+        for (int i = 0; i < 10; ++i) {
+            Node* row = Node::create();
+            row->setFocusable(true);
+            row->setName("row" + std::to_string(i));
+            row->setContentSize(Size(200, 100));
+            row->setPosition(0, 900 - i * 100.f);
+            list->addChild(row);
+            rows.push_back(row);
+        }
+        return rows;
+    }
     static bool key(host::Key k) {
         bool taken = host::keyDown(k);
         frames(1);
@@ -230,14 +244,7 @@ TEST_F(FocusTest, MovingPastTheLastShownRowScrollsOneRowAndLandsOnTheNext) {
     list->setPosition(100, 400);
     list->setContainerSize(Size(200, 1000));
     scene_->addChild(list);
-    for (int i = 0; i < 10; ++i) {
-        Node* row = Node::create();
-        row->setFocusable(true);
-        row->setName("row" + std::to_string(i));
-        row->setContentSize(Size(200, 100));
-        row->setPosition(0, 900 - i * 100.f);
-        list->addChild(row);
-    }
+    addRows(list);
     list->setContentOffset(list->minContainerOffset());  // the first row on top
     frames(1);
     EXPECT_EQ(focusedName(), "row0");
@@ -248,6 +255,12 @@ TEST_F(FocusTest, MovingPastTheLastShownRowScrollsOneRowAndLandsOnTheNext) {
     Node* row3 = focus().getFocused();
     EXPECT_FLOAT_EQ(row3->getWorldBoundingBox().getMinY(), 400);
     EXPECT_FLOAT_EQ(list->getContentOffset().y, list->minContainerOffset().y + 100);
+
+    // A bar over the view's lowest row: the focus keeps its targets above the bar.
+    list->setFocusFloor(500);
+    key(host::Key::Down);
+    EXPECT_EQ(focusedName(), "row4");
+    EXPECT_FLOAT_EQ(focus().getFocused()->getWorldBoundingBox().getMinY(), 500);
 }
 
 TEST_F(FocusTest, AListThatMakesRowsOnlyWhenScrolledStillGetsThere) {
@@ -269,15 +282,7 @@ TEST_F(FocusTest, AListThatMakesRowsOnlyWhenScrolledStillGetsThere) {
     list->setDirection(ScrollView::Direction::Vertical);
     list->setContainerSize(Size(200, 1000));
     lazy->view = list;
-    for (int i = 0; i < 10; ++i) {
-        Node* row = Node::create();
-        row->setFocusable(true);
-        row->setName("row" + std::to_string(i));
-        row->setContentSize(Size(200, 100));
-        row->setPosition(0, 900 - i * 100.f);
-        list->addChild(row);
-        lazy->rows.push_back(row);
-    }
+    lazy->rows = addRows(list);
     scene_->addChild(list);
     list->setDelegate(lazy.get());
     list->setContentOffset(list->minContainerOffset());

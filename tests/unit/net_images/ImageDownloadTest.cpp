@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+#include "engine/render/TextureSurface.h"
 #include "engine/nodes/Sprite.h"
 #include "unit/engine_io/ImageFixtures.h"
 #include "unit/net_images/ImageTestSupport.h"
@@ -100,6 +103,43 @@ TEST_F(ImageDownloadTest, EveryDecodingFormatIsStoredListedForFourteenDaysAndSho
     }
     EXPECT_TRUE(converted.empty());
     EXPECT_EQ(CCResourceLoader::GetDownloadCount(), 0u);
+}
+
+TEST_F(ImageDownloadTest, ADownloadIsDecodedOnceOffTheMainThreadAndItsTextureIsReadyToDraw) {
+    const int w = 6, h = 4;
+    server.setPicture("ready.png", pngOf(w, h, 120));
+    // A texture of an earlier file of the same name must not hide the new picture.
+    const std::string path = storedPath("ready.png", w, h);
+    stage::FileUtils::getInstance().createDirectory(writable + "data");
+    stage::FileUtils::getInstance().writeFileAtomically(path, pngOf(w, h, 10));
+    stage::Texture2D* earlier = stage::TextureCache::getInstance().addImage(path);
+    ASSERT_NE(earlier, nullptr);
+    stage::FileUtils::getInstance().removeFile(path);
+    showOnDelivery();
+    RefPtr<stage::Sprite> sprite = newSprite();
+    EXPECT_GT(request("ready.png", w, h, sprite.get()), 0);
+    ASSERT_TRUE(runUntilDelivered(1));
+    ASSERT_TRUE(delivered[0].ok);
+    EXPECT_EQ(readFile(path), pngOf(w, h, 120));
+
+    // The texture came with its drawing surface made on the worker: the main thread
+    // never held the straight pixels, and the sprite needed no decoding of its own.
+    stage::Texture2D* texture = stage::TextureCache::getInstance().getTextureForKey(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture, earlier);
+    EXPECT_EQ(sprite->getTexture(), texture);
+    EXPECT_TRUE(texture->getPixels().empty());
+    stage::TextureSurface* surface = stage::TextureSurface::of(texture);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isOpaque());
+    cairo_surface_t* s = surface->surface();
+    ASSERT_EQ(cairo_image_surface_get_width(s), w);
+    ASSERT_EQ(cairo_image_surface_get_height(s), h);
+    const auto* first = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    EXPECT_EQ(*first, 0xff000000u | (120u << 16) | (40u << 8) | 90u);
+    // It can still be read again from its file, as every file texture can.
+    EXPECT_TRUE(texture->reload());
+    EXPECT_EQ(texture->getPixels().size(), std::size_t(w) * h * 4);
 }
 
 TEST_F(ImageDownloadTest, TheRequestIsTheResizerCallWithEscapedTokenAndCode) {

@@ -193,6 +193,48 @@ TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPresse
     EXPECT_EQ(shown[1]->getColor(), white);
 }
 
+// -- Back -----------------------------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, BackByKeyFromADetailLandsOnTheRowsTheUserLeft) {
+    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
+                                                      SettingsKeys::kFirstEnterDone);
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_iSectionIndex = 10;
+    service.answer(kShelfPath, videos(1, 30));
+    service.answer(kVideoPath, videos(16, 16));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    auto* station = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+    ASSERT_NE(station, nullptr);
+    stage::TableView* table = station->getTableView();
+    ASSERT_NE(table, nullptr);
+    // Scrolled five rows down, the user opens the first poster of the row at the top.
+    table->setContentOffset(stage::Point(0, table->minContainerOffset().y + 5 * PosterGrid::kRowHeight), false);
+    step();
+    const float down = table->getContentOffset().y - table->minContainerOffset().y;
+    stage::Sprite* tile = PosterGrid::tileAt(table->cellAtIndex(5), 0);
+    ASSERT_NE(tile, nullptr);
+    tap(centreOf(tile));
+    ASSERT_EQ(dm->m_iSelectedIndex, 15);
+    ASSERT_TRUE(runUntil([&] { return inRunningScene<SceneStationSub>() && !inRunningScene<SceneStation>(); }));
+    runFor(1);
+
+    stage::WeakRef<SceneStationSub> leaving(inRunningScene<SceneStationSub>());
+    back();
+    // Under the fade the detail still shows: no empty frame.
+    frames(30);
+    ASSERT_NE(leaving.get(), nullptr);
+    EXPECT_FALSE(leaving->getChildren().empty());
+    EXPECT_NE(leaving->getParent(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return !inRunningScene<SceneStationSub>() && inRunningScene<SceneStation>(); }));
+    runUntilIdle();
+    runFor(0.5);
+    SceneStation* back = inRunningScene<SceneStation>();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getTableView(), nullptr);
+    EXPECT_NEAR(back->getTableView()->getContentOffset().y - back->getTableView()->minContainerOffset().y, down, 0.5f);
+    EXPECT_EQ(findAll<PopUpBox>(running()).size(), 0u) << "no leave box";
+}
+
 // -- The loading box always goes ------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, APushedVideoMissingFromTheFreshListClosesTheBoxAndSaysSo) {
