@@ -149,6 +149,24 @@ void TaskDataCache::LoadCacheInfo() {
         else ClearExpiredCache();
     }
     RemoveUnlistedEntries();
+    DropEntriesWithoutFiles();
+}
+
+std::size_t TaskDataCache::DropEntriesWithoutFiles() {
+    // A process stopped between removing an entry and rewriting the index leaves a
+    // member whose file is gone: it would be found, fail to read, and stay for ever.
+    Json::Value& idx = index();
+    std::size_t dropped = 0;
+    for (const std::string& name : idx.getMemberNames()) {
+        if (name == kAppVersionMember) continue;
+        const std::string path = entryPathOf(name);
+        if (!path.empty() && ExistFilePath(path)) continue;
+        removeExactly(idx, name);
+        ++dropped;
+        QVLog("DropEntryWithoutFile: %s", name.c_str());
+    }
+    if (dropped > 0) SaveCacheInfo(std::string(), 0, 0);
+    return dropped;
 }
 
 std::size_t TaskDataCache::RemoveUnlistedEntries() {

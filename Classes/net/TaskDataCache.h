@@ -31,6 +31,9 @@ public:
     // Removes the files of the "data" folder that the index does not list (the index file
     // and temporary files aside); how many went.
     static std::size_t RemoveUnlistedEntries();
+    // Drops the index members whose file is missing, and writes the index when any went;
+    // how many went. Run by LoadCacheInfo.
+    static std::size_t DropEntriesWithoutFiles();
     // Sets (expired != 0) or removes (expired == 0) the index member `entryName` (none
     // when empty), stamps the application version and writes the index, unless a named
     // change left the index as it was (then nothing is written). False when the file

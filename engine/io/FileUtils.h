@@ -91,6 +91,14 @@ public:
     // An empty function turns faults off.
     using WriteFaultHook = std::function<std::size_t(const std::string& path, std::size_t size)>;
     static void setWriteFaultHook(WriteFaultHook hook);
+    // Test hook called just before every step that changes which files exist: "rename",
+    // "link" and "unlink", with the path the step changes, here and in the writers that
+    // place files of their own (the credential key). A crash test ends the process in it.
+    using StepHook = std::function<void(const std::string& step, const std::string& path)>;
+    static void setStepHook(StepHook hook);
+    void noteStep(const std::string& step, const std::string& path) const {
+        if (stepHook_) stepHook_(step, path);
+    }
 
 private:
     FileUtils() = default;
@@ -100,6 +108,7 @@ private:
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
     WriteFaultHook writeFaultHook_;
+    StepHook stepHook_;
 };
 
 }  // namespace stage
