@@ -207,9 +207,17 @@ bool CredentialStore::rememberMember(const std::string& account, const std::stri
     std::string sealed;
     if (!seal(password, sealed)) return false;
     stage::UserDefault& settings = stage::UserDefault::getInstance();
+    const std::string previousAccount = settings.getStringForKey(SettingsKeys::kVexoAccount, "");
+    const std::string previousSealed = settings.getStringForKey(SettingsKeys::kVexoPW, "");
     settings.setStringForKey(SettingsKeys::kVexoAccount, account);
     settings.setStringForKey(SettingsKeys::kVexoPW, sealed);
-    return settings.flush();
+    if (settings.flush()) return true;
+    // The store on the disk is as it was; so is the one in memory, so that a later write
+    // of another setting does not put a half-remembered member there.
+    settings.setStringForKey(SettingsKeys::kVexoAccount, previousAccount);
+    settings.setStringForKey(SettingsKeys::kVexoPW, previousSealed);
+    QVLog("CredentialStore: the member could not be remembered on this device");
+    return false;
 }
 
 bool CredentialStore::forgetMember() {

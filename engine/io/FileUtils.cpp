@@ -304,6 +304,17 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size) const {
     if (path.empty() || path.back() == '/') return false;
+    if (writeOnce(path, data, size)) return true;
+    if (!spaceReliever_ || relieving_) return false;
+    relieving_ = true;
+    const bool freed = spaceReliever_(size);
+    relieving_ = false;
+    if (!freed) return false;
+    logf(LogLevel::Info, kTag, "space freed; writing %s again", path.c_str());
+    return writeOnce(path, data, size);
+}
+
+bool FileUtils::writeOnce(const std::string& path, const void* data, std::size_t size) const {
     std::size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -350,5 +361,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
 void FileUtils::setWriteFaultHook(WriteFaultHook hook) { getInstance().writeFaultHook_ = std::move(hook); }
 
 void FileUtils::setStepHook(StepHook hook) { getInstance().stepHook_ = std::move(hook); }
+
+void FileUtils::setSpaceReliever(SpaceReliever reliever) { getInstance().spaceReliever_ = std::move(reliever); }
 
 }  // namespace stage

@@ -169,6 +169,26 @@ TEST_F(Credentials, ANewInstallationCannotOpenAnotherInstallationsPassword) {
     EXPECT_EQ(std::system(("rm -rf '" + std::string(pattern) + "'").c_str()), 0);
 }
 
+TEST_F(Credentials, AStoreThatCannotBeWrittenKeepsThePreviousMemberWholeAndSaysSo) {
+    ASSERT_TRUE(CredentialStore::rememberMember("before@example.com", "old secret"));
+    const std::string before = settingsFile();
+    // The disk is full: no write of the settings store reaches it.
+    stage::FileUtils::setWriteFaultHook([](const std::string& path, std::size_t size) {
+        return path == stage::UserDefault::getFilePath() ? size / 2 : size;
+    });
+    EXPECT_FALSE(CredentialStore::rememberMember(kAccount, kPassword));
+    // A later write of another setting does not carry the new member either.
+    settings().setStringForKey("other", "value");
+    settings().flush();
+    stage::FileUtils::setWriteFaultHook(nullptr);
+    EXPECT_EQ(settingsFile(), before);
+    EXPECT_EQ(CredentialStore::getAccount(), "before@example.com");
+    EXPECT_EQ(CredentialStore::getPassword(), "old secret");
+    restart();
+    EXPECT_EQ(CredentialStore::getAccount(), "before@example.com");
+    EXPECT_EQ(CredentialStore::getPassword(), "old secret");
+}
+
 TEST_F(Credentials, ReadingMakesNoKey) {
     EXPECT_EQ(CredentialStore::getPassword(), "");
     EXPECT_EQ(CredentialStore::open("v1:AAAA"), "");

@@ -432,6 +432,27 @@ TEST_F(CacheTest, IndexMembersWhoseEntryIsGoneAreDroppedAtLoadAndTheIndexRewritt
     EXPECT_TRUE(inquire("kept", &text));
 }
 
+TEST_F(CacheTest, AFullDiskTakesTheOldestEntriesFirstAndOnlyAsManyAsNeeded) {
+    // Stored one a minute apart, 100 bytes each.
+    const std::string body(100, 'x');
+    for (const char* key : {"oldest", "older", "newer", "newest"}) {
+        ASSERT_TRUE(TaskDataCache::StoreResponse("data", key, body, 60));
+        FClock::setFixedNow(FClock::now() + 60);
+    }
+    writeEntry("UserDefault.txt", "store");
+    ASSERT_TRUE(TaskDataCache::FreeOldestEntries(150));
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", "newer", "newest"}));
+    EXPECT_FALSE(indexOnDisk().isMember("data/oldest"));
+    EXPECT_TRUE(indexOnDisk().isMember("data/newer"));
+    EXPECT_TRUE(exists(writable + "UserDefault.txt"));
+    // At least one goes whatever is asked; with nothing left nothing is freed.
+    ASSERT_TRUE(TaskDataCache::FreeOldestEntries(0));
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", "newest"}));
+    ASSERT_TRUE(TaskDataCache::FreeOldestEntries(1u << 30));
+    EXPECT_FALSE(TaskDataCache::FreeOldestEntries(1));
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache"}));
+}
+
 TEST_F(CacheTest, ANewVersionClearsEvenTheEntriesTheIndexNoLongerListed) {
     writeIndex("{\"APP_VERSION\":\"0.9\",\"data/old\":{\"build\":1,\"expired\":" + std::to_string(kNow + 60) + "}}\n");
     writeEntry("data/old", "{}");
