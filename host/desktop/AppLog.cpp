@@ -41,7 +41,9 @@ std::string AppLog::lineOf(stage::LogLevel level, const std::string& tag, const 
     return line;
 }
 
-AppLog::AppLog() : toFile_([this](const std::string& line) { file_ << line; }), toTerminal_(nullptr) {}
+// Each line reaches the file at once: a test reads the log while the app runs, and a
+// crash must not take its last lines with it.
+AppLog::AppLog() : toFile_([this](const std::string& line) { file_ << line << std::flush; }), toTerminal_(nullptr) {}
 
 AppLog::~AppLog() { finish(); }
 

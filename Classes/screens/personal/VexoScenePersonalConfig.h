@@ -58,6 +58,8 @@ public:
     static std::string identityText(const std::string& privilege);
     // The status line after an account request that never got its answer.
     static const char* const kTransferFailedMessage;
+    // Signed in, but the settings store could not be written: the next start is a guest.
+    static const char* const kNotRememberedMessage;
     static const char* const kServiceNotice;
     static const char* const kCustomerNotice;
 
