@@ -45,7 +45,8 @@ std::string AppLog::lineOf(stage::LogLevel level, const std::string& tag, const 
     return line;
 }
 
-// Each line reaches the file at once, so the log can be read while the run goes on.
+// Each line reaches the file at once: a test reads the log while the app runs, and a
+// crash must not take its last lines with it.
 AppLog::AppLog() : toFile_([this](const std::string& line) { file_ << line << std::flush; }), toTerminal_(nullptr) {}
 
 AppLog::~AppLog() { finish(); }

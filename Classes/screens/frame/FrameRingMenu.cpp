@@ -260,6 +260,9 @@ void FrameRingMenu::buildStationMenu(stage::Node* base) {
         earlier->setTouchPriority(Frame::kMenuTouchPriority - 1);
         earlier->setVisible(false);
         m_frame.connect(earlier, &Frame::earlierSectionsPressed, stage::ControlEvent::TouchUpInside);
+        // Keys page back with left, a cell at a time; this arrow lies over the first
+        // shown cell, where no direction could tell the two apart.
+        earlier->setFocusable(false);
         body->addChild(earlier, 2);
         m_pEarlierSectionsButton = earlier;
     }

@@ -95,6 +95,7 @@ stage::Size sizeOf(const std::string& file) { return SceneBase::getSizeByFile(fi
 const stage::Color3B VexoScenePersonalConfig::kErrorColor(255, 120, 105);
 const stage::Color3B VexoScenePersonalConfig::kSuccessColor(120, 220, 150);
 const char* const VexoScenePersonalConfig::kTransferFailedMessage = "網路連線失敗，請稍後再試";
+const char* const VexoScenePersonalConfig::kNotRememberedMessage = "已登入，但裝置空間不足，無法記住登入";
 
 const char* const VexoScenePersonalConfig::kServiceNotice =
     "1. 本服務提供直播頻道與隨選影片，部分內容須登入會員並完成訂閱後方可觀看。\n"
@@ -726,8 +727,8 @@ void VexoScenePersonalConfig::onLoginDone(API_STATE_TOKEN_DEF state, const Json:
     }
     changeIDToMember(true);
     openLoadingBox(true);
-    if (!CredentialStore::rememberMember(m_strTypedAccount, m_strTypedPassword))
-        QVLog("settings: the member could not be remembered");
+    // Signed in all the same; the member hears that the next start will not know them.
+    if (!CredentialStore::rememberMember(m_strTypedAccount, m_strTypedPassword)) setStatus(kNotRememberedMessage);
     m_strTypedPassword.clear();
     if (stage::EditBox* box = m_pPasswordBox.get()) box->setText("");
     if (!dm) return openLoadingBox(false);

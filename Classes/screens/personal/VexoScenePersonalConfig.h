@@ -59,6 +59,8 @@ public:
     static std::string identityText(const std::string& privilege);
     // The status line after an account request that never got its answer.
     static const char* const kTransferFailedMessage;
+    // Signed in, but the settings store could not be written: the next start is a guest.
+    static const char* const kNotRememberedMessage;
     static constexpr const char* kLogOutQuestion = "確定要登出嗎?";
     static constexpr const char* kLoggedOutMessage = "已登出";
     static constexpr const char* kLogOutAlertName = "SettingsLogOut";

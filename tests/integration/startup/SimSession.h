@@ -34,6 +34,8 @@ public:
     // step and may end the run early by returning true. False when the sim failed.
     bool advance(double seconds, double step, const std::function<bool()>& observe);
 
+    // The sim's process id, 0 before start.
+    pid_t pid() const { return child_.pid(); }
     // App time sent so far through advance().
     double appTime() const { return appTime_; }
     const Json::Value& tree() const { return tree_; }
