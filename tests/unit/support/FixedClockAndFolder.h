@@ -27,8 +27,8 @@ constexpr std::time_t kFixedNow = 1710504000;
 
 class FixedClockAndFolder {
 public:
-    // The zone UTC, the clock at kFixedNow, and a new folder /tmp/<prefix>-XXXXXX/ as the
-    // writable folder, the settings store read afresh from it. A folder that cannot be made
+    // The zone UTC, the clock at kFixedNow, and a new folder <test temp>/<prefix>-XXXXXX/ as
+    // the writable folder, the settings store read afresh from it. A folder that cannot be made
     // fails the test fatally.
     void setUp(const std::string& prefix) {
         started_ = true;
@@ -37,7 +37,8 @@ public:
         tzset();
         FClock::setFixedNow(kFixedNow);
 
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        // The test process's own temporary folder, so that two runs at once never meet.
+        std::string pattern = testing::TempDir() + prefix + "-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make " << pattern;
         folder_ = pattern + "/";
         stage::FileUtils::getInstance().setWritablePath(folder_);
