@@ -56,7 +56,8 @@ bool ApiBaseTaskHelper::CancelTask(long transferId) {
     auto it = std::find_if(list.begin(), list.end(),
                            [transferId](const auto& p) { return p->getTransferId() == transferId; });
     if (it == list.end()) return false;
-    FHttpClient::getInstance()->cancel(transferId);
+    // Never makes a client: at the end of the process it may be gone before the views.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->cancel(transferId);
     // Moved out first, as in ClearPending.
     std::unique_ptr<CallbackPackage> dropped = std::move(*it);
     list.erase(it);

@@ -305,7 +305,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size) const {
     if (path.empty() || path.back() == '/') return false;
     if (writeOnce(path, data, size)) return true;
-    if (!spaceReliever_ || relieving_) return false;
+    if (!spaceReliever_ || relieving_ || std::this_thread::get_id() != relieverThread_) return false;
     relieving_ = true;
     const bool freed = spaceReliever_(size);
     relieving_ = false;
@@ -362,6 +362,9 @@ void FileUtils::setWriteFaultHook(WriteFaultHook hook) { getInstance().writeFaul
 
 void FileUtils::setStepHook(StepHook hook) { getInstance().stepHook_ = std::move(hook); }
 
-void FileUtils::setSpaceReliever(SpaceReliever reliever) { getInstance().spaceReliever_ = std::move(reliever); }
+void FileUtils::setSpaceReliever(SpaceReliever reliever) {
+    getInstance().spaceReliever_ = std::move(reliever);
+    getInstance().relieverThread_ = std::this_thread::get_id();
+}
 
 }  // namespace stage

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace stage {
@@ -97,7 +98,9 @@ public:
     // place files of their own (the credential key). A crash test ends the process in it.
     // What gives way when the disk is full: asked, when an atomic write fails, to free
     // `needed` bytes or more of what can be had again (the response cache), and whether
-    // it freed anything. The writes it makes itself are not relieved again.
+    // it freed anything. The writes it makes itself are not relieved again. It runs only
+    // for writes on the thread that set it (the main thread, which owns what it frees);
+    // a write elsewhere just fails.
     using SpaceReliever = std::function<bool(std::size_t needed)>;
     static void setSpaceReliever(SpaceReliever reliever);
 
@@ -118,6 +121,7 @@ private:
     WriteFaultHook writeFaultHook_;
     StepHook stepHook_;
     SpaceReliever spaceReliever_;
+    std::thread::id relieverThread_;
     mutable bool relieving_ = false;
 };
 

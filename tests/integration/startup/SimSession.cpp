@@ -135,16 +135,18 @@ std::string SimSession::output() const {
     std::istringstream terminal(readText(dir_ + "/sim.out"));
     for (std::string line; std::getline(terminal, line);)
         if (!isLogLine(line)) out += line + "\n";
+    // A note repeats the whole entry above it, which may run over several lines.
     std::istringstream log(readText(dir_ + "/app.log"));
-    std::string last;
+    std::string entry;
     for (std::string line; std::getline(log, line);) {
         int times = 0;
         if (std::sscanf(line.c_str(), "(the line above %d more time", &times) == 1) {
-            for (int i = 0; i < times; ++i) out += last + "\n";
+            for (int i = 0; i < times; ++i) out += entry;
             continue;
         }
+        if (isLogLine(line)) entry.clear();
+        entry += line + "\n";
         out += line + "\n";
-        last = line;
     }
     return out;
 }

@@ -232,6 +232,16 @@ TEST_F(FileUtilsTest, AFailedWriteIsTriedOnceMoreAfterTheRelieverFreedSpace) {
     }
 }
 
+TEST_F(FileUtilsTest, AWriteOnAnotherThreadIsNeverRelieved) {
+    FileUtils::setWriteFaultHook([](const std::string&, std::size_t size) { return size / 2; });
+    int relieved = 0;
+    FileUtils::setSpaceReliever([&](std::size_t) { return ++relieved > 0; });
+    bool written = true;
+    std::thread([&] { written = files.writeFileAtomically(writable / "download", std::string("picture")); }).join();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(relieved, 0);
+}
+
 // A file as an earlier process would have left it: last changed long ago.
 void makeOld(const std::string& path) {
     const timespec times[2] = {{946684800, 0}, {946684800, 0}};
