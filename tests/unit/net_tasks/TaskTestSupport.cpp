@@ -146,6 +146,8 @@ std::string TaskFixture::readFile(const std::string& path) {
 bool TaskFixture::exists(const std::string& path) { return std::filesystem::exists(path); }
 
 Json::Value TaskFixture::indexOnDisk() const {
+    // The index file is written on the answer worker: read it once that is done.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     Json::Value index;
     FUtils::JSON::parseText(readFile(writable + "data/cache"), index);
     return index;
