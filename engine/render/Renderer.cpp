@@ -298,7 +298,8 @@ private:
     void drawPicture(const Picture& picture, const Rect& src, const Rect& dest, const cairo_matrix_t& m, double alpha,
                      bool flipX, bool flipY) {
         if (src.size.width <= 0 || src.size.height <= 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
-        const cairo_matrix_t full = pictureMatrix(src.size, dest, m, flipX, flipY);
+        cairo_matrix_t full = pictureMatrix(src.size, dest, m, flipX, flipY);
+        landOnWholePixels(full);
         // Bilinear sampling is several times cheaper than cairo's resampling filter and
         // as good until a picture shrinks below half its size. A picture drawn that small
         // and straight is resampled once as it lands on the canvas and kept; each later
@@ -333,6 +334,19 @@ private:
             cairo_paint_with_alpha(cr_, alpha);
             cairo_restore(cr_);
         }
+    }
+
+    // A picture drawn at its own size, straight, moves to the nearest whole pixel: between
+    // pixels it would be sampled (blurred, and several times dearer) for a shift no one
+    // can see.
+    static void landOnWholePixels(cairo_matrix_t& m) {
+        constexpr double kSlack = 1e-4;
+        if (m.xy != 0 || m.yx != 0 || std::fabs(std::fabs(m.xx) - 1) > kSlack || std::fabs(std::fabs(m.yy) - 1) > kSlack)
+            return;
+        m.xx = m.xx < 0 ? -1 : 1;
+        m.yy = m.yy < 0 ? -1 : 1;
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
     }
 
     // Pixels of a picture of `size` (relative to its corner, y down) to the canvas, for

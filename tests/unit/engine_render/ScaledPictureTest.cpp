@@ -97,11 +97,37 @@ TEST_F(ScaledPictureTest, APictureThatShrinksEveryFrameIsDrawnDirectly) {
     EXPECT_EQ(renderer.getStats().scaledPicturesMade, 0u);
 }
 
+TEST_F(ScaledPictureTest, APictureAtItsOwnSizeLandsOnWholePixels) {
+    scene->addChild(ColorLayer::create(kRed, 320, 240));
+    struct Case {
+        float x;
+        int firstBlue;
+    };
+    for (const Case& c : {Case{100.3f, 100}, Case{100.7f, 101}, Case{100.5f, 101}}) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kBlue));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(c.x, 100.4f);
+        scene->addChild(s);
+        draw();
+        // No column or row is a blend of the two: the picture's edges are pixel edges.
+        EXPECT_EQ(at(c.firstBlue - 1, 110), kRed) << c.x;
+        EXPECT_EQ(at(c.firstBlue, 110), kBlue) << c.x;
+        EXPECT_EQ(at(c.firstBlue + 19, 110), kBlue) << c.x;
+        EXPECT_EQ(at(c.firstBlue + 20, 110), kRed) << c.x;
+        // Its bottom, at 100.4 points, moves to a pixel edge too.
+        EXPECT_EQ(at(110, 101), kBlue) << c.x;
+        EXPECT_EQ(at(110, 100), kRed) << c.x;
+        s->removeFromParent();
+    }
+}
+
 TEST_F(ScaledPictureTest, AnOpaquePictureReplacesWhatIsUnderItButKeepsSoftEdges) {
     scene->addChild(ColorLayer::create(kRed, 320, 240));
     Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kBlue));
     s->setAnchorPoint(Point(0, 0));
     s->setPosition(100.5f, 100);
+    // Enlarged, so that it is not moved onto whole pixels as a picture at its own size is.
+    s->setScale(1.5f);
     scene->addChild(s);
     draw();
     EXPECT_EQ(at(110, 110), kBlue);
