@@ -464,7 +464,10 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
 }
 
 bool Renderer::saveRunningSceneToPNG(const std::string& path) {
-    return renderRunningScene(own_) && own_.saveToPNG(path);
+    const bool saved = renderRunningScene(own_) && own_.saveToPNG(path);
+    // No canvas is kept between screenshots.
+    own_ = Canvas();
+    return saved;
 }
 
 }  // namespace stage
