@@ -3,10 +3,18 @@
 // view reaches it through its parent (SceneBase::getMainFrame), so views can be built and
 // tried inside any frame that does.
 
+#include <functional>
+
 class MainFrame {
 public:
     // The loading box over the whole frame: shown once, or removed.
     virtual void OpenLoadingBox(bool show) = 0;
+    // The loading box, shown, for a request the user may give up on: a tap on it or the
+    // back key runs `cancel` (which closes it). A frame without that shows the plain box.
+    virtual void OpenCancellableLoadingBox(std::function<void()> cancel) {
+        (void)cancel;
+        OpenLoadingBox(true);
+    }
     // The first-use instruction overlays of the live TV view and of the menu.
     virtual void OpenInstroLive(bool show) = 0;
     virtual void OpenInstroMenu(bool show) = 0;

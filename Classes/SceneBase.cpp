@@ -299,6 +299,8 @@ void SceneBase::toggleCallback(stage::Ref*) {}
 
 void SceneBase::checkViewData() {}
 
+bool SceneBase::onBackKey() { return false; }
+
 void SceneBase::doLoginVexoGuest() {
     ZADUDAV::Auth::doLoginVexo(true, guardScene(), {this, &SceneBase::onLoginDone}, kServiceCode, "", "", "",
                                FDeviceInfo::GetUserAgent(), "");

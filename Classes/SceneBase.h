@@ -154,6 +154,10 @@ public:
                                             const std::string& tag);
     // The type configuration file; only the data manager hears the answer.
     virtual void doGetListMovieCategory();
+    // The host's back key, offered by the main frame to the view it shows once no box is
+    // open: a view with a back button of its own does what that button does and returns
+    // true; false (here) leaves the frame to ask whether to leave the application.
+    virtual bool onBackKey();
 
     // -- Life -----------------------------------------------------------------------------
     // Runs checkViewData.

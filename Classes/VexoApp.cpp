@@ -4,8 +4,11 @@
 #include "Classes/screens/open/SceneOpen.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/CCResourceLoader.h"
+#include "Classes/platform/FocusSpeaker.h"
+#include "Classes/toolkit/PictureLabels.h"
 #include "Classes/platform/PushNotification.h"
 #include "Classes/net/QVLog.h"
+#include "Classes/net/FHttpClient.h"
 #include "Classes/net/ServiceSettings.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
@@ -24,6 +27,14 @@ void step(const char* name) {
     if (launchObserver()) launchObserver()(name);
 }
 
+// A settings file may shorten the HTTP client's bounds (a test service that stalls).
+void applyHttpBounds(const ServiceSettings& settings) {
+    if (settings.ConnectTimeoutSeconds <= 0 && settings.NoProgressTimeoutSeconds <= 0) return;
+    FHttpClient* client = FHttpClient::getInstance();
+    if (settings.ConnectTimeoutSeconds > 0) client->setConnectTimeout(settings.ConnectTimeoutSeconds);
+    if (settings.NoProgressTimeoutSeconds > 0) client->setNoProgressTimeout(settings.NoProgressTimeoutSeconds);
+}
+
 }  // namespace
 
 void VexoApp::setLaunchObserver(std::function<void(const std::string&)> observer) {
@@ -38,6 +49,7 @@ bool VexoApp::applicationDidFinishLaunching() {
         QVLog("cannot start: %s", error.c_str());
         return false;
     }
+    applyHttpBounds(ServiceSettings::get());
     step("DataManager::Initialize");
     m_dataManager.Initialize();
     DataBaseManager::s_DataBaseManager = &m_dataManager;
@@ -62,6 +74,8 @@ bool VexoApp::applicationDidFinishLaunching() {
     // above, and it must be loaded before the host's first device token can arrive.
     step("PushNotification::ServiceRegister");
     PushNotification::ServiceRegister();
+    FocusSpeaker::install();
+    PictureLabels::install();
     step("runWithScene");
     stage::Director::getInstance()->runWithScene(SceneOpen::scene());
     return true;

@@ -13,11 +13,18 @@ find_package(benchmark REQUIRED)
 # VEXO_LENIENT (for a tree that others are still writing) skips tests whose sources are
 # not all there yet; CI leaves it off, so a missing file fails the build.
 option(VEXO_LENIENT "Skip tests with missing sources" OFF)
-# Starting and stopping the programs a test runs, for every test.
-add_library(vexo_test_process STATIC ${CMAKE_SOURCE_DIR}/tests/integration/process/ChildProcess.cpp)
+# Starting and stopping the programs a test runs, and the temporary folder of each test
+# process, for every test.
+add_library(vexo_test_process STATIC ${CMAKE_SOURCE_DIR}/tests/integration/process/ChildProcess.cpp
+            ${CMAKE_SOURCE_DIR}/tests/integration/process/ProcessTempDir.cpp)
 target_include_directories(vexo_test_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(vexo_test_process PRIVATE ${VEXO_WARNINGS})
 target_link_libraries(vexo_test_process PUBLIC GTest::gtest)
+# The main of every test binary runs the tests inside that folder.
+add_library(vexo_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/integration/process/TestMain.cpp)
+target_include_directories(vexo_test_main PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_options(vexo_test_main PRIVATE ${VEXO_WARNINGS})
+target_link_libraries(vexo_test_main PRIVATE GTest::gtest GTest::gmock)
 
 set(VEXO_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${VEXO_TEST_TMPDIR})
@@ -37,11 +44,11 @@ function(vexo_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VEXO_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE vexo_static vexo_test_process GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE vexo_static vexo_test_main vexo_test_process GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  # testing::TempDir() is this build's own folder, so that two builds (a sanitizer build
-  # beside the plain one, another checkout) running their tests at once never share one.
+  # The test's own folder (testing::TempDir()) is made inside this build's folder, so that
+  # two builds or two processes running their tests at once never share one.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "VEXO_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEXO_BUILD_DIR=${CMAKE_BINARY_DIR};TEST_TMPDIR=${VEXO_TEST_TMPDIR}")
 endfunction()

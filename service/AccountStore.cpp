@@ -83,7 +83,7 @@ AccountStore::Result AccountStore::signIn(const std::string& account, const std:
 
 AccountStore::Result AccountStore::create(const std::string& account, const std::string& password) {
     if (!isEmail(account)) return failure("0051001", "Account is not an e-mail address");
-    if (!isPassword(password)) return failure("0001005", "Password must be 4 to 20 visible ASCII characters");
+    if (!isPassword(password)) return failure("0001005", "Password must be 4 to 64 printable characters");
     // The demo's stand-in for a phone that already has an account of its own.
     if (account == kDeviceBoundAccount) return failure("0051002", "This device already has an account");
     {
@@ -150,8 +150,13 @@ bool AccountStore::isEmail(const std::string& account) {
 }
 
 bool AccountStore::isPassword(const std::string& password) {
-    if (password.size() < 4 || password.size() > 20) return false;
-    for (unsigned char c : password)
-        if (c <= 0x20 || c >= 0x7f) return false;
-    return true;
+    // Counted in characters, so that a password in Chinese or with emoji has the same room.
+    std::size_t characters = 0;
+    bool visible = false;
+    for (unsigned char c : password) {
+        if (c < 0x20 || c == 0x7f) return false;
+        if ((c & 0xC0) != 0x80) ++characters;
+        if (c != ' ') visible = true;
+    }
+    return visible && characters >= 4 && characters <= 64;
 }

@@ -1,6 +1,7 @@
 #include "service/DemoService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -8,39 +9,21 @@
 
 #include "service/CatalogJson.h"
 #include "service/CatalogLoader.h"
+#include "service/HeldAnswer.h"
 #include "service/ContentApi.h"
 #include "service/ProgrammeGuide.h"
+#include "service/QueryText.h"
 
 namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
+constexpr int kRequestReadSeconds = 2;
+constexpr std::size_t kWorkers = 64;
+constexpr int kBacklog = 128;
 // Marks an answer the failure-rate fault breaks off, for the request log.
 constexpr char kFaultHeader[] = "X-Vexo-Fault";
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Form decoding: "+" is a space, "%XX" a byte; a malformed escape stays as it is.
-std::string formDecode(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 ServiceReply methodNotAllowed() { return ServiceReply::text("method not allowed\n", 405); }
 
@@ -78,6 +61,18 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
     server_->Patch(".*", handler);
     server_->Options(".*", handler);
     server_->set_payload_max_length(1 << 20);
+    // A client that stalls part-way through its request holds a worker only briefly, and
+    // there are workers to spare for everybody else meanwhile. The server owns the pool
+    // it is handed.
+    server_->set_read_timeout(kRequestReadSeconds, 0);
+    server_->set_keep_alive_timeout(kRequestReadSeconds);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // The HTTP layer listens with a backlog of 5, too few for a burst of clients: the
+    // socket is noted as it is made and listens again with a longer queue once bound.
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     // The logger sees every answer, also those the HTTP layer gives by itself (a POST
     // without a length, say), after it went out.
     server_->set_logger([this](const httplib::Request& in, const httplib::Response& out) {
@@ -90,7 +85,10 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
     } else if (server_->bind_to_port(kLoopback, options.port)) {
         port_ = options.port;
     }
-    if (port_ > 0) return true;
+    if (port_ > 0) {
+        if (listenSocket_ >= 0) ::listen(listenSocket_, kBacklog);
+        return true;
+    }
     error = "cannot listen on 127.0.0.1:" + std::to_string(options.port);
     return false;
 }
@@ -98,6 +96,7 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
 bool DemoService::serve() { return server_ && server_->listen_after_bind(); }
 
 void DemoService::stop() {
+    stopping_ = true;
     if (server_) server_->stop();
 }
 
@@ -107,7 +106,8 @@ void DemoService::answer(const httplib::Request& in, httplib::Response& out) {
     request.path = in.path;
     request.host = in.get_header_value("Host");
     request.body = in.body;
-    request.params.insert(in.params.begin(), in.params.end());
+    // Decoded here rather than by the HTTP layer, which would read a "+" as a space.
+    request.params = QueryText::pairs(QueryText::queryOf(in.target), QueryText::Plus::Plus);
 
     const bool faulty = !startsWith(request.path, "/admin/");
     if (faulty && faults_.latencyMs() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults_.latencyMs()));
@@ -121,8 +121,7 @@ void DemoService::answer(const httplib::Request& in, httplib::Response& out) {
         return;
     }
     const ServiceReply reply = dispatch(request);
-    out.status = reply.status;
-    out.set_content(reply.body, reply.contentType.c_str());
+    HeldAnswer::apply(faulty ? faults_.holdFor(request.path) : FaultSwitches::Hold::None, reply, out, stopping_);
 }
 
 ServiceReply DemoService::dispatch(const ServiceRequest& request) {
@@ -203,17 +202,10 @@ ServiceReply DemoService::push(const std::string& path, const ServiceRequest& re
 }
 
 std::map<std::string, std::string> DemoService::formFields(const std::string& body) {
+    const std::multimap<std::string, std::string> pairs = QueryText::pairs(body, QueryText::Plus::Space);
+    // The first of repeated names counts.
     std::map<std::string, std::string> out;
-    std::size_t at = 0;
-    while (at <= body.size()) {
-        std::size_t end = body.find('&', at);
-        if (end == std::string::npos) end = body.size();
-        const std::string pair = body.substr(at, end - at);
-        const std::size_t eq = pair.find('=');
-        if (!pair.empty())
-            out.emplace(formDecode(pair.substr(0, eq)), eq == std::string::npos ? "" : formDecode(pair.substr(eq + 1)));
-        at = end + 1;
-    }
+    for (const auto& pair : pairs) out.emplace(pair.first, pair.second);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,4 +70,7 @@ private:
     std::unique_ptr<ContentApi> content_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    int listenSocket_ = -1;
+    // Set by stop(); answers held back by a fault end when they see it.
+    std::atomic<bool> stopping_{false};
 };

@@ -58,6 +58,9 @@ bool FaultSwitches::set(const std::string& name, const std::string& value, std::
     } else if (name == "http500") {
         http500_ = isOff(value) ? std::string() : value;
         return true;
+    } else if (std::string* hold = holdSwitch(name)) {
+        *hold = isOff(value) ? std::string() : value;
+        return true;
     } else if (name == "refuse") {
         if (isOff(value)) {
             refusePath_.clear();
@@ -77,7 +80,8 @@ bool FaultSwitches::set(const std::string& name, const std::string& value, std::
         }
         error = "refuse takes PATH:CODE:COUNT, for example queryurl:EA002:1";
     } else {
-        error = "unknown fault \"" + name + "\" (latency, failure-rate, token-expiry, malformed, http500, refuse)";
+        error = "unknown fault \"" + name + "\" (latency, failure-rate, token-expiry, malformed, http500, refuse, "
+                "stall, stall-body, drip, huge)";
     }
     return false;
 }
@@ -90,6 +94,10 @@ Json::Value FaultSwitches::describe() const {
     out["token-expiry"] = tokenExpiry_;
     out["malformed"] = malformed_;
     out["http500"] = http500_;
+    out["stall"] = stall_;
+    out["stall-body"] = stallBody_;
+    out["drip"] = drip_;
+    out["huge"] = huge_;
     out["refuse"] = refuseLeft_ > 0 ? refusePath_ + ":" + refuseCode_ + ":" + std::to_string(refuseLeft_) : "";
     return out;
 }
@@ -127,6 +135,23 @@ bool FaultSwitches::refuse(const std::string& path, std::string& code) {
     --refuseLeft_;
     code = refuseCode_;
     return true;
+}
+
+FaultSwitches::Hold FaultSwitches::holdFor(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (matches(stall_, path)) return Hold::NoAnswer;
+    if (matches(stallBody_, path)) return Hold::AfterHeaders;
+    if (matches(drip_, path)) return Hold::Drip;
+    if (matches(huge_, path)) return Hold::Huge;
+    return Hold::None;
+}
+
+std::string* FaultSwitches::holdSwitch(const std::string& name) {
+    if (name == "stall") return &stall_;
+    if (name == "stall-body") return &stallBody_;
+    if (name == "drip") return &drip_;
+    if (name == "huge") return &huge_;
+    return nullptr;
 }
 
 bool FaultSwitches::matches(const std::string& pattern, const std::string& path) {

@@ -16,6 +16,10 @@
 //   http500=PATH|all         answers of paths containing PATH are HTTP 500
 //   refuse=PATH:CODE:N       the next N requests of paths containing PATH are answered
 //                            with the status CODE (EA001, EA002, 00002...) unserved
+//   stall=PATH|all           requests of paths containing PATH are read and never answered
+//   stall-body=PATH|all      their status line and headers go out, then nothing more
+//   drip=PATH|all            their answers go out one byte a second
+//   huge=PATH|all            their answers come after 100 MB of blank space (still valid JSON)
 //
 // An empty value (or "off") switches a fault off.
 class FaultSwitches {
@@ -33,8 +37,14 @@ public:
     // call that answers true uses one up.
     bool refuse(const std::string& path, std::string& code);
 
+    // How the answer to `path` is held back, the first that applies.
+    enum class Hold { None, NoAnswer, AfterHeaders, Drip, Huge };
+    Hold holdFor(const std::string& path) const;
+
 private:
     static bool matches(const std::string& pattern, const std::string& path);
+    // The pattern of a hold-back fault by its name; null for other names.
+    std::string* holdSwitch(const std::string& name);
 
     mutable std::mutex mutex_;
     int latencyMs_ = 0;
@@ -45,5 +55,9 @@ private:
     std::string refusePath_;
     std::string refuseCode_;
     int refuseLeft_ = 0;
+    std::string stall_;
+    std::string stallBody_;
+    std::string drip_;
+    std::string huge_;
     std::mt19937 random_{std::random_device{}()};
 };

@@ -7,8 +7,9 @@
 
 // The --log file: one line per request, "METHOD TARGET STATUS", in the order the answers
 // went out. The target is the path and query exactly as received, except that the values
-// of token, secret and password parameters are written as "***" (an empty value stays
-// empty, so a guest sign-in still shows its empty pairs).
+// of token, secret and password parameters are written as "***" whatever they hold (an
+// empty value stays empty, so a guest sign-in still shows its empty pairs). A secret that
+// came with a raw "&" in it is masked up to the next "name=value" pair.
 class RequestLog {
 public:
     bool open(const std::string& path, std::string& error);

@@ -121,6 +121,8 @@ public:
     std::string m_strCategoryCode;  // current category (or shelf) code of the station
     int m_iSelectedIndex = 0;
     int m_iTouchedIndex = 0;
+    // How far down each list was when the user left it for a detail (ListPlace).
+    std::map<std::string, float> m_mapListPlace;
     std::string m_strGuideDate;    // the day whose programme guide is asked for
     int m_iStartupPollCount = -1;  // 999 once the type configuration has arrived
     // Service tokens.

@@ -19,14 +19,16 @@ namespace {
 
 // Sends the request of a pending task. A request that cannot be started is never
 // answered, so its task leaves the list at once instead of waiting forever.
-long sendTask(stage::HttpRequest* request, const CallbackPackage* task) {
+long sendTask(stage::HttpRequest* request, CallbackPackage* task) {
     // The answer is parsed, and written where it may be kept, off the main thread.
     const std::string entryPath = TaskDataCache::PrepareEntryPath(task->getFolder(), task->getCacheKey());
     const long id = FHttpClient::getInstance()->send(request, FParsedAnswer::preparer(task->isParseJson(), entryPath));
     if (id == 0) {
         QVLog("doRequestFail: %s", request->getUrl().c_str());
         ApiBaseTaskHelper::TakePending(task);
+        return 0;
     }
+    task->setTransferId(id);
     return id;
 }
 
@@ -48,6 +50,19 @@ std::unique_ptr<CallbackPackage> ApiBaseTaskHelper::TakePending(const CallbackPa
     std::unique_ptr<CallbackPackage> taken = std::move(*it);
     list.erase(it);
     return taken;
+}
+
+bool ApiBaseTaskHelper::CancelTask(long transferId) {
+    if (transferId == 0) return false;
+    auto& list = pending();
+    auto it = std::find_if(list.begin(), list.end(),
+                           [transferId](const auto& p) { return p->getTransferId() == transferId; });
+    if (it == list.end()) return false;
+    FHttpClient::getInstance()->cancel(transferId);
+    // Moved out first, as in ClearPending.
+    std::unique_ptr<CallbackPackage> dropped = std::move(*it);
+    list.erase(it);
+    return true;
 }
 
 void ApiBaseTaskHelper::ClearPending() {

@@ -61,6 +61,10 @@ public:
     // Hands the package over to the caller and takes it off the list; null when it is not
     // pending (already answered or cleared).
     static std::unique_ptr<CallbackPackage> TakePending(const CallbackPackage* package);
+    // Stops the transfer of the pending task that `transferId` names and forgets the task:
+    // nothing of it is ever delivered, not even to the parser. False when no pending task
+    // has that transfer (answered already, from the cache, or 0).
+    static bool CancelTask(long transferId);
     // Forgets every pending task; answers still on their way are then never delivered.
     static void ClearPending();
 

@@ -278,7 +278,8 @@ long CCResourceLoader::doDownloadFileTask(const std::string& url, stage::Ref* gu
     request->setResponseCallback(responder, &ResponseRawPackage::onRequestCompleted);
     request->setUserData(first);
 
-    const long id = FHttpClient::getInstance()->send(request.get(), FDownloadedPicture::preparer(value.path));
+    const long id = FHttpClient::getInstance()->send(request.get(), FDownloadedPicture::preparer(value.path),
+                                                     FHttpClient::AnswerKind::Picture);
     if (id == 0) {
         // Never answered: the path must not stay marked as downloading.
         QVLog("ResourceLoader::doDownloadFileTaskFail: %s", url.c_str());

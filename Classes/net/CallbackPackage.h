@@ -41,6 +41,9 @@ public:
     // long as the task is pending.
     void setResponder(ResponsePackage* responder);
     ResponsePackage* getResponder() const { return m_responder.get(); }
+    // The HTTP client's id of the transfer under way; 0 for an answer from the cache.
+    void setTransferId(long id) { m_lTransferId = id; }
+    long getTransferId() const { return m_lTransferId; }
 
     const std::string& getCacheKey() const { return m_strCacheKey; }
     void setCacheKey(std::string key) { m_strCacheKey = std::move(key); }
@@ -68,4 +71,5 @@ private:
     unsigned m_uCacheMinutes = 0;
     bool m_bStoredAhead = false;
     stage::RefPtr<ResponsePackage> m_responder;
+    long m_lTransferId = 0;
 };

@@ -1,5 +1,7 @@
 #include "Classes/net/FHttpClient.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 
@@ -25,11 +27,51 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-// Appends what arrives to the response body.
-std::size_t writeData(char* data, std::size_t size, std::size_t count, void* body) {
-    auto* bytes = static_cast<std::vector<char>*>(body);
-    bytes->insert(bytes->end(), data, data + size * count);
-    return size * count;
+}  // namespace
+
+// One running transfer. It owns its easy handle, header list and response, and takes
+// itself off the multi handle when freed, so dropping the entry is always safe.
+struct FHttpClient::Transfer {
+    long id = 0;
+    // Declared first so that it is freed after the easy handle that points at it.
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    std::unique_ptr<CURL, EasyDeleter> easy;
+    stage::RefPtr<FHttpResponse> response;
+    FAnswerPreparer prepare;
+    CURLM* multi = nullptr;  // set while the easy handle is added to it
+    char error[CURL_ERROR_SIZE] = {};
+    std::size_t largest = 0;
+    bool tooLarge = false;
+
+    ~Transfer() { detach(); }
+    void detach() {
+        if (multi && easy) curl_multi_remove_handle(multi, easy.get());
+        multi = nullptr;
+    }
+};
+
+namespace {
+
+// Appends what arrives to the response body; a body that would grow past its bound stops
+// the transfer (libcurl fails it as a write error).
+std::size_t writeData(char* data, std::size_t size, std::size_t count, void* transfer) {
+    auto* t = static_cast<FHttpClient::Transfer*>(transfer);
+    std::vector<char>& bytes = t->response->getResponseData();
+    const std::size_t n = size * count;
+    if (n > t->largest - std::min(t->largest, bytes.size())) {
+        t->tooLarge = true;
+        return 0;
+    }
+    bytes.insert(bytes.end(), data, data + n);
+    return n;
+}
+
+// A stopped oversized answer gives its memory back at once, not at the next large one.
+void releaseBody(std::vector<char>& body) {
+    std::vector<char>().swap(body);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 // Each form reads one information item only when libcurl reports it as that type, so a
@@ -87,25 +129,6 @@ bool set(CURL* easy, CURLoption option, V value) {
 }
 
 }  // namespace
-
-// One running transfer. It owns its easy handle, header list and response, and takes
-// itself off the multi handle when freed, so dropping the entry is always safe.
-struct FHttpClient::Transfer {
-    long id = 0;
-    // Declared first so that it is freed after the easy handle that points at it.
-    std::unique_ptr<curl_slist, SlistDeleter> headers;
-    std::unique_ptr<CURL, EasyDeleter> easy;
-    stage::RefPtr<FHttpResponse> response;
-    FAnswerPreparer prepare;
-    CURLM* multi = nullptr;  // set while the easy handle is added to it
-    char error[CURL_ERROR_SIZE] = {};
-
-    ~Transfer() { detach(); }
-    void detach() {
-        if (multi && easy) curl_multi_remove_handle(multi, easy.get());
-        multi = nullptr;
-    }
-};
 
 FHttpClient* FHttpClient::getInstance() {
     if (!s_instance) s_instance = new FHttpClient(stage::Director::getInstance()->getScheduler());
@@ -168,7 +191,11 @@ void FHttpClient::setConnectionCacheSize(int size) {
     if (multi_) curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, static_cast<long>(size));
 }
 
-long FHttpClient::send(stage::HttpRequest* request, FAnswerPreparer prepare) {
+std::size_t FHttpClient::largestAnswer(AnswerKind kind) {
+    return kind == AnswerKind::Picture ? kLargestPicture : kLargestCallAnswer;
+}
+
+long FHttpClient::send(stage::HttpRequest* request, FAnswerPreparer prepare, AnswerKind kind) {
     if (!lazyInit() || !request) return 0;
     using Type = stage::HttpRequest::Type;
     bool post;
@@ -183,7 +210,7 @@ long FHttpClient::send(stage::HttpRequest* request, FAnswerPreparer prepare) {
         post = !request->getRequestData().empty();
         break;
     }
-    Transfer* transfer = post ? processPostTask(request) : processGetTask(request);
+    Transfer* transfer = post ? processPostTask(request, kind) : processGetTask(request, kind);
     if (!transfer) return 0;
     transfer->prepare = std::move(prepare);
     resumeDispatcher();
@@ -194,15 +221,20 @@ long FHttpClient::send(stage::HttpRequest* request, FAnswerPreparer prepare) {
     return transfer->id;
 }
 
-FHttpClient::Transfer* FHttpClient::processGetTask(stage::HttpRequest* request) { return processTask(request, false); }
+FHttpClient::Transfer* FHttpClient::processGetTask(stage::HttpRequest* request, AnswerKind kind) {
+    return processTask(request, false, kind);
+}
 
-FHttpClient::Transfer* FHttpClient::processPostTask(stage::HttpRequest* request) { return processTask(request, true); }
+FHttpClient::Transfer* FHttpClient::processPostTask(stage::HttpRequest* request, AnswerKind kind) {
+    return processTask(request, true, kind);
+}
 
-FHttpClient::Transfer* FHttpClient::processTask(stage::HttpRequest* request, bool post) {
+FHttpClient::Transfer* FHttpClient::processTask(stage::HttpRequest* request, bool post, AnswerKind kind) {
     auto t = std::make_unique<Transfer>();
     t->easy.reset(curl_easy_init());
     if (!t->easy) return nullptr;
     t->response = FHttpResponse::create(request);
+    t->largest = largestAnswer(kind);
     if (!configureCURL(*t)) return nullptr;
 
     CURL* h = t->easy.get();
@@ -215,7 +247,9 @@ FHttpClient::Transfer* FHttpClient::processTask(stage::HttpRequest* request, boo
     if (t->headers && !set(h, CURLOPT_HTTPHEADER, t->headers.get())) return nullptr;
 
     bool ok = set(h, CURLOPT_PRIVATE, t.get()) && set(h, CURLOPT_URL, request->getUrl().c_str()) &&
-              set(h, CURLOPT_WRITEFUNCTION, writeData) && set(h, CURLOPT_WRITEDATA, &t->response->getResponseData());
+              set(h, CURLOPT_WRITEFUNCTION, writeData) && set(h, CURLOPT_WRITEDATA, t.get()) &&
+              // An announced length beyond the bound fails before any byte is kept.
+              set(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->largest));
     if (!ok) return nullptr;
 
     if (post) {
@@ -243,6 +277,8 @@ bool FHttpClient::configureCURL(Transfer& transfer) {
     // next to the engine. Certificate verification keeps libcurl's defaults (on).
     return set(h, CURLOPT_ERRORBUFFER, transfer.error) && set(h, CURLOPT_TIMEOUT, static_cast<long>(timeout_)) &&
            set(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout_)) &&
+           set(h, CURLOPT_LOW_SPEED_LIMIT, kNoProgressBytesPerSecond) &&
+           set(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(noProgressTimeout_)) &&
            set(h, CURLOPT_FOLLOWLOCATION, 1L) && set(h, CURLOPT_USERAGENT, userAgent().c_str()) &&
            set(h, CURLOPT_FRESH_CONNECT, 1L) && set(h, CURLOPT_VERBOSE, 0L) && set(h, CURLOPT_NOSIGNAL, 1L) &&
            set(h, CURLOPT_TCP_KEEPALIVE, 1L)
@@ -345,7 +381,10 @@ void FHttpClient::collectFinished() {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response->setResponseCode(status);
-        if (result == CURLE_OK && status == 200) {
+        if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            response->setErrorBuffer("the answer is larger than " + std::to_string(transfer->largest) + " bytes");
+            releaseBody(response->getResponseData());
+        } else if (result == CURLE_OK && status == 200) {
             response->setSucceed(true);
             if (transfer->prepare && response->getHttpRequest() && response->getHttpRequest()->hasResponseCallback())
                 startPreparation(response, transfer->prepare);

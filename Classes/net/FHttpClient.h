@@ -20,6 +20,7 @@
 
 #include <curl/curl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,23 @@ class Scheduler;
 
 class FHttpClient : public stage::Ref {
 public:
+    // -- Bounds of every transfer -------------------------------------------------------
+    // Stated here and nowhere else. A phone on a poor network must not wait a minute for a
+    // service that has stopped answering: a connection takes at most kConnectTimeout, and
+    // a transfer that receives less than kNoProgressBytesPerSecond for kNoProgressTimeout
+    // (nothing at all, or a trickle) fails. The total bound stays as a last resort.
+    static constexpr int kConnectTimeout = 8;
+    static constexpr int kNoProgressTimeout = 15;
+    static constexpr long kNoProgressBytesPerSecond = 64;
+    static constexpr int kTransferTimeout = 60;
+    // What an answer may hold, by the kind of call: a service answer (the longest lists
+    // are about a thousand records, a few megabytes) or a picture. A larger one is stopped
+    // as it arrives and delivered as a failure with an empty body.
+    enum class AnswerKind { Call, Picture };
+    static constexpr std::size_t kLargestCallAnswer = 32u << 20;
+    static constexpr std::size_t kLargestPicture = 8u << 20;
+    static std::size_t largestAnswer(AnswerKind kind);
+
     // The process-wide client on the director's scheduler: created, with its tick
     // scheduled in the paused state, on the first call; never released.
     static FHttpClient* getInstance();
@@ -53,7 +71,8 @@ public:
     // Starts the transfer and returns its id, or 0 when it could not be set up (then no
     // callback ever comes). GET for GET, POST for POST; any other method is a POST when
     // the request has a body, else a GET.
-    long send(stage::HttpRequest* request, FAnswerPreparer prepare = {});
+    // `kind` bounds what the answer may hold.
+    long send(stage::HttpRequest* request, FAnswerPreparer prepare = {}, AnswerKind kind = AnswerKind::Call);
     // Stops a running transfer without any callback. Unknown or finished ids are ignored.
     void cancel(long id);
     // Drops the running-table entry of `id` (freeing its transfer if it still runs).
@@ -110,26 +129,31 @@ public:
     // When set, every finished transfer's statistics are filled in its response.
     void setStatisticsEnabled(bool enabled) { statistics_ = enabled; }
     bool isStatisticsEnabled() const { return statistics_; }
-    // Seconds; applied to transfers started afterwards.
+    // Seconds; applied to transfers started afterwards. The defaults are the bounds
+    // above; tests shorten them through the service settings.
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
     int getConnectTimeout() const { return connectTimeout_; }
+    void setNoProgressTimeout(int seconds) { noProgressTimeout_ = seconds; }
+    int getNoProgressTimeout() const { return noProgressTimeout_; }
     void setTimeout(int seconds) { timeout_ = seconds; }
     int getTimeout() const { return timeout_; }
     void setConnectionCacheSize(int size);
     int getConnectionCacheSize() const { return connectionCacheSize_; }
+
+    // One running transfer; only the client and its libcurl callbacks look inside.
+    struct Transfer;
 
 protected:
     explicit FHttpClient(stage::Scheduler* scheduler);
     ~FHttpClient() override;
 
 private:
-    struct Transfer;
     void startPreparation(FHttpResponse* response, const FAnswerPreparer& prepare);
 
     // Builds, configures and adds the transfer; null when any step fails.
-    Transfer* processGetTask(stage::HttpRequest* request);
-    Transfer* processPostTask(stage::HttpRequest* request);
-    Transfer* processTask(stage::HttpRequest* request, bool post);
+    Transfer* processGetTask(stage::HttpRequest* request, AnswerKind kind);
+    Transfer* processPostTask(stage::HttpRequest* request, AnswerKind kind);
+    Transfer* processTask(stage::HttpRequest* request, bool post, AnswerKind kind);
     bool configureCURL(Transfer& transfer);
     // Lets libcurl do what is ready and collects what finished; once a frame while
     // transfers run. Delivery stays with the tick.
@@ -140,8 +164,9 @@ private:
     void scheduleDispatcher(bool paused);
 
     bool statistics_ = true;
-    int connectTimeout_ = 30;
-    int timeout_ = 60;
+    int connectTimeout_ = kConnectTimeout;
+    int noProgressTimeout_ = kNoProgressTimeout;
+    int timeout_ = kTransferTimeout;
     int connectionCacheSize_ = 4;
 
     stage::Scheduler* scheduler_ = nullptr;

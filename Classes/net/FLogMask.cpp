@@ -28,11 +28,28 @@ std::size_t equalsSignAt(std::string_view text, std::size_t at) {
     return 0;
 }
 
-// End of a `name=value` value that starts at `at`. Inside a percent-encoded URL
-// (`encoded`), "%26" separates pairs too; elsewhere it is part of the value.
+// Length of the pair separator at `at` ("&", or "%26" inside a percent-encoded URL), else 0.
+std::size_t separatorAt(std::string_view text, std::size_t at, bool encoded) {
+    if (text[at] == '&') return 1;
+    if (encoded && startsWithNoCase(text, at, "%26")) return 3;
+    return 0;
+}
+
+// True when the next pair, a name and its equals sign, begins at `at`.
+bool pairBeginsAt(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && isNameChar(text[end])) ++end;
+    return end > at && equalsSignAt(text, end) > 0;
+}
+
+// End of a `name=value` value that starts at `at`: the next separator that a pair
+// follows, white space or the end. A separator that no pair follows belongs to the value,
+// so a secret holding a raw "&" stays hidden whole.
 std::size_t endOfPairValue(std::string_view text, std::size_t at, bool encoded) {
-    while (at < text.size() && text[at] != '&' && !isSpace(text[at]) && !(encoded && startsWithNoCase(text, at, "%26"))) {
-        ++at;
+    while (at < text.size() && !isSpace(text[at])) {
+        std::size_t separator = separatorAt(text, at, encoded);
+        if (separator > 0 && pairBeginsAt(text, at + separator)) break;
+        at += separator > 0 ? separator : 1;
     }
     return at;
 }

@@ -30,6 +30,18 @@ const Member kMembers[] = {
     {"PromotionCategoryCode", &ServiceSettings::PromotionCategoryCode, true},
 };
 
+// The optional bounds in seconds.
+struct Bound {
+    const char* name;
+    int ServiceSettings::*field;
+};
+
+const Bound kBounds[] = {
+    {"ConnectTimeoutSeconds", &ServiceSettings::ConnectTimeoutSeconds},
+    {"NoProgressTimeoutSeconds", &ServiceSettings::NoProgressTimeoutSeconds},
+};
+constexpr int kLongestBound = 600;
+
 }  // namespace
 
 ServiceSettings& ServiceSettings::current() {
@@ -86,6 +98,17 @@ bool ServiceSettings::parse(const std::string& text, const std::string& source, 
             return false;
         }
         read.*member.field = std::move(setting);
+    }
+    for (const Bound& bound : kBounds) {
+        if (!root.isMember(bound.name)) continue;
+        const Json::Value& value = root[bound.name];
+        // isInt first: the other accessors throw on what does not fit.
+        if (!value.isInt() || value.asInt() < 1 || value.asInt() > kLongestBound) {
+            error = "service settings file " + source + ": member \"" + bound.name +
+                    "\" is not a whole number of seconds from 1 to " + std::to_string(kLongestBound);
+            return false;
+        }
+        read.*bound.field = value.asInt();
     }
     out = std::move(read);
     return true;

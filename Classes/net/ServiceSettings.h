@@ -7,7 +7,9 @@
 // The file is one JSON object with a text member per setting. A missing file, a file that
 // is not a JSON object, or a missing, empty or non-text member is an error that names
 // the file and the member; only OAuthClientId may be left out (or empty) and then takes
-// its default.
+// its default. Two optional whole numbers shorten the HTTP client's bounds for a test
+// service (ConnectTimeoutSeconds, NoProgressTimeoutSeconds, 1 to 600); a file without
+// them keeps the client's own.
 
 #include <string>
 
@@ -50,6 +52,9 @@ public:
     std::string FanPageUrl;
     // The category whose shelves are the promotions.
     std::string PromotionCategoryCode;
+    // 0: the HTTP client's own bound.
+    int ConnectTimeoutSeconds = 0;
+    int NoProgressTimeoutSeconds = 0;
 
 private:
     static ServiceSettings& current();

@@ -20,7 +20,7 @@ long doGetAccessToken(bool refresh, stage::Ref* guardScene, ApiResultCallback ca
 long doGetAuthToken(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& accessToken,
                     const std::string& userCode, const std::string& userAgent) {
     return Call::content("application/getauthtoken?")
-        .addEscaped("access_token", accessToken)
+        .add("access_token", accessToken)
         .add("usercode", userCode)
         .header("User-Agent: " + userAgent)
         .textAnswer()

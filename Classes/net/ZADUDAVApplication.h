@@ -19,7 +19,7 @@ namespace Application {
 long doGetAccessToken(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& grantType,
                       const std::string& clientId, const std::string& clientSecret, const std::string& userAgent);
 
-// "application/getauthtoken?&access_token=(escaped)&usercode=", with the User-Agent
+// "application/getauthtoken?&access_token=&usercode=", with the User-Agent
 // header.
 long doGetAuthToken(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& accessToken,
                     const std::string& userCode, const std::string& userAgent);

@@ -12,10 +12,10 @@ namespace ZADUDAV {
 
 namespace {
 
-// Values go into the URL as given, except the few bytes that cannot travel in one at all:
-// libcurl refuses a URL with a space or a control character, and a "#" would cut the
-// query short. Those are percent-encoded; everything else, "%" included, stays.
-void appendRaw(std::string& url, const std::string& value) {
+// A value that arrives escaped still must not carry the few bytes no URL can hold: libcurl
+// refuses a space or a control character, and a "#" would cut the query short. Those are
+// percent-encoded; everything else, "%" included, stays.
+void appendEscapedText(std::string& url, const std::string& value) {
     static const char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : value) {
         if (c <= 0x20 || c == 0x7F || c == '#') {
@@ -37,19 +37,16 @@ Call Call::content(const std::string& path) { return Call(ServiceSettings::get()
 
 Call Call::account(const std::string& path) { return Call(ServiceSettings::get().AccountApiBaseUrl, path); }
 
-Call& Call::add(const char* name, const std::string& value) {
-    m_strUrl += '&';
-    m_strUrl += name;
-    m_strUrl += '=';
-    appendRaw(m_strUrl, value);
-    return *this;
-}
+Call& Call::add(const char* name, const std::string& value) { return addEscaped(name, FUtils::Codec::URLEncoded(value)); }
 
 Call& Call::add(const char* name, int value) { return add(name, std::to_string(value)); }
 
-Call& Call::addEscaped(const char* name, const std::string& value) {
-    // Escaped text has nothing left that appendRaw would change.
-    return add(name, FUtils::Codec::URLEncoded(value));
+Call& Call::addEscaped(const char* name, const std::string& escaped) {
+    m_strUrl += '&';
+    m_strUrl += name;
+    m_strUrl += '=';
+    appendEscapedText(m_strUrl, escaped);
+    return *this;
 }
 
 Call& Call::addIfNotEmpty(const char* name, const std::string& value) {

@@ -3,9 +3,9 @@
 // and how it is sent.
 //
 // The URL is the base URL, the path (which ends in "?") and then "&name=value" for each
-// pair in the order added, so a query always begins "?&". Values go in as given unless
-// added escaped, except that a space, a control character or "#" (which no URL can
-// carry raw) is percent-encoded. The cache key is the MD5 of the path followed by the key
+// pair in the order added, so a query always begins "?&". Every value is percent-encoded
+// (unreserved bytes stay, so codes, numbers and dates read as given), so whatever a person
+// typed arrives as typed. The cache key is the MD5 of the path followed by the key
 // parts, without separators. Every call is a GET that asks for JSON and caches in the
 // "data" folder unless told otherwise.
 //
@@ -38,10 +38,11 @@ public:
     static Call account(const std::string& path);
 
     // -- The query, in order ----------------------------------------------------------
+    // The value percent-encoded.
     Call& add(const char* name, const std::string& value);
     Call& add(const char* name, int value);
-    // The value percent-encoded.
-    Call& addEscaped(const char* name, const std::string& value);
+    // A value its caller has percent-encoded already, so it is not escaped twice.
+    Call& addEscaped(const char* name, const std::string& escaped);
     // Nothing at all when `value` is empty.
     Call& addIfNotEmpty(const char* name, const std::string& value);
 

@@ -10,7 +10,7 @@ long doGetChannelList(bool refresh, stage::Ref* guardScene, ApiResultCallback ca
                       const std::string& deviceCode, const std::string& sortType, const std::string& start,
                       const std::string& rows) {
     return Call::content("channel/list?")
-        .addEscaped("access_token", token)
+        .add("access_token", token)
         .add("devicecode", deviceCode)
         .add("sorttype", sortType)
         .add("start", start)
@@ -21,7 +21,7 @@ long doGetChannelList(bool refresh, stage::Ref* guardScene, ApiResultCallback ca
 long doGetChannelQuery(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& token,
                        const std::string& deviceCode, const std::string& channelCode) {
     return Call::content("channel/query?")
-        .addEscaped("access_token", token)
+        .add("access_token", token)
         .add("devicecode", deviceCode)
         .add("channelcode", channelCode)
         .send(refresh, 0, channelCode, guardScene, std::move(callback), &DataManager::onGetChannelQueryDone);
@@ -31,7 +31,7 @@ long doGetChannelQueryEPG(bool refresh, stage::Ref* guardScene, ApiResultCallbac
                           const std::string& channelCode, const std::string& startDate, const std::string& endDate,
                           const std::string& fileType) {
     return Call::content("channel/queryepg?")
-        .addEscaped("access_token", token)
+        .add("access_token", token)
         .add("channelcode", channelCode)
         .add("startdate", startDate)
         .add("enddate", endDate)
@@ -42,7 +42,7 @@ long doGetChannelQueryEPG(bool refresh, stage::Ref* guardScene, ApiResultCallbac
 long doGetChannelNowPlaying(bool refresh, stage::Ref* guardScene, ApiResultCallback callback,
                             const std::string& token, const std::string& channelCode) {
     return Call::content("channel/nowplaying?")
-        .addEscaped("access_token", token)
+        .add("access_token", token)
         .add("channelcode", channelCode)
         .key(channelCode)
         .send(refresh, kCatalogueCacheMinutes, channelCode, guardScene, std::move(callback),

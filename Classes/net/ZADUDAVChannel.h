@@ -14,22 +14,22 @@ class Ref;
 namespace ZADUDAV {
 namespace Channel {
 
-// "channel/list?&access_token=(escaped)&devicecode=&sorttype=&start=&rows=".
+// "channel/list?&access_token=&devicecode=&sorttype=&start=&rows=".
 long doGetChannelList(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& token,
                       const std::string& deviceCode, const std::string& sortType, const std::string& start,
                       const std::string& rows);
 
-// "channel/query?&access_token=(escaped)&devicecode=&channelcode=".
+// "channel/query?&access_token=&devicecode=&channelcode=".
 long doGetChannelQuery(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& token,
                        const std::string& deviceCode, const std::string& channelCode);
 
-// "channel/queryepg?&access_token=(escaped)&channelcode=&startdate=&enddate=", then
+// "channel/queryepg?&access_token=&channelcode=&startdate=&enddate=", then
 // "&filetype=" only when `fileType` is not empty. Dates are "YYYYMMDD".
 long doGetChannelQueryEPG(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& token,
                           const std::string& channelCode, const std::string& startDate, const std::string& endDate,
                           const std::string& fileType);
 
-// "channel/nowplaying?&access_token=(escaped)&channelcode=", kept per channel.
+// "channel/nowplaying?&access_token=&channelcode=", kept per channel.
 long doGetChannelNowPlaying(bool refresh, stage::Ref* guardScene, ApiResultCallback callback,
                             const std::string& token, const std::string& channelCode);
 

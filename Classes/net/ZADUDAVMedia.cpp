@@ -44,7 +44,7 @@ long doGetMediaUrl(bool refresh, stage::Ref* guardScene, ApiResultCallback callb
         .add("cuid", cuid)
         .add("csid", signedInCsid())
         .add("regdevicecode", regDeviceCode)
-        .add("regdevicename", regDeviceName)
+        .addEscaped("regdevicename", regDeviceName)
         .key(cuid)
         .key(urlType)
         .key(channelCode)

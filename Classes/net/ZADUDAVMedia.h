@@ -15,7 +15,8 @@ namespace Media {
 // "streaming/queryurl?&access_token=&devicecode=&protocol=&mediatype=&filekey=&channelcode=
 // &urltype=&bitrate=&cuid=&csid=&regdevicecode=&regdevicename=", csid being the signed-in
 // user's. Never cached; tagged with the channel code. A request that names a channel is
-// filed as the live stream, any other as the opened video's.
+// filed as the live stream, any other as the opened video's. `regDeviceName` comes
+// percent-encoded already and goes out as it is.
 long doGetMediaUrl(bool refresh, stage::Ref* guardScene, ApiResultCallback callback, const std::string& token,
                    const std::string& deviceCode, const std::string& protocol, const std::string& mediaType,
                    const std::string& fileKey, const std::string& channelCode, const std::string& urlType,

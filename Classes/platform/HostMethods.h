@@ -65,6 +65,9 @@ inline constexpr HostMethod kGAISendException{kQvCodeHelper, "GAISendException",
     "(Ljava/lang/String;Ljava/lang/String;Z)V"};
 inline constexpr HostMethod kGAISendSessionStart{kQvCodeHelper, "GAISendSessionStart", "(Ljava/lang/String;Z)V"};
 
+// Screen readers: the label of the target that just took the focus.
+inline constexpr HostMethod kSpeakFocus{kJNIObject, "speakFocus", "(Ljava/lang/String;)V"};
+
 // System alert.
 inline constexpr HostMethod kShowAlert{kAlertMgr, "showAlert",
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};

@@ -39,8 +39,21 @@ bool HostNatives::keyDown(int key) {
     switch (key) {
         case kKeyBack: return stage::host::keyDown(stage::host::Key::Back);
         case kKeyMenu: return stage::host::keyDown(stage::host::Key::Menu);
+        case kKeyDpadUp: return stage::host::keyDown(stage::host::Key::Up);
+        case kKeyDpadDown: return stage::host::keyDown(stage::host::Key::Down);
+        case kKeyDpadLeft: return stage::host::keyDown(stage::host::Key::Left);
+        case kKeyDpadRight: return stage::host::keyDown(stage::host::Key::Right);
+        case kKeyDpadCenter:
+        case kKeyEnter: return stage::host::keyDown(stage::host::Key::Enter);
+        case kKeyTab: return stage::host::keyDown(stage::host::Key::Next);
+        case kKeyShiftTab: return stage::host::keyDown(stage::host::Key::Previous);
         default: return false;
     }
+}
+
+std::string HostNatives::focusLabel() {
+    HostBridge::reportToNative(kFocusLabel, {});
+    return stage::host::focusLabel();
 }
 
 void HostNatives::onPause() {

@@ -4,6 +4,8 @@
 // class forward here; a C++ host calls these directly. Each call is reported to the
 // host bridge's observer before it acts.
 
+#include <string>
+
 #include "Classes/platform/HostMethod.h"
 
 class HostNatives {
@@ -19,10 +21,22 @@ public:
     static constexpr HostMethod kKeyDown{kRendererClass, "nativeKeyDown", "(I)Z"};
     static constexpr HostMethod kOnPause{kRendererClass, "nativeOnPause", "()V"};
     static constexpr HostMethod kOnResume{kRendererClass, "nativeOnResume", "()V"};
+    static constexpr HostMethod kFocusLabel{kRendererClass, "nativeFocusLabel", "()Ljava/lang/String;"};
 
-    // Codes of nativeKeyDown.
+    // Codes of nativeKeyDown: the host's back and menu keys, then a remote's direction
+    // and OK keys and the keyboard's Tab under the platform's key codes.
     static constexpr int kKeyBack = 1;
     static constexpr int kKeyMenu = 2;
+    static constexpr int kKeyDpadUp = 19;
+    static constexpr int kKeyDpadDown = 20;
+    static constexpr int kKeyDpadLeft = 21;
+    static constexpr int kKeyDpadRight = 22;
+    static constexpr int kKeyDpadCenter = 23;
+    static constexpr int kKeyTab = 61;
+    static constexpr int kKeyEnter = 66;
+    // Tab with shift held: the previous target.
+    static constexpr int kKeyShiftFlag = 0x10000;
+    static constexpr int kKeyShiftTab = kKeyShiftFlag | kKeyTab;
 
     // Surface created with its size in pixels.
     static void init(int width, int height);
@@ -34,6 +48,8 @@ public:
     static void touchCancelled(int id, float x, float y);
     // True when the engine took the key; an unknown code is not taken.
     static bool keyDown(int key);
+    // What a screen reader says for the focused target, "" when nothing has the focus.
+    static std::string focusLabel();
     static void onPause();
     static void onResume();
 };

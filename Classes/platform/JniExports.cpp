@@ -51,6 +51,10 @@ JNIEXPORT jboolean JNICALL Java_com_quorvane_stage_StageRenderer_nativeKeyDown(J
     return HostNatives::keyDown(key) ? JNI_TRUE : JNI_FALSE;
 }
 
+JNIEXPORT jstring JNICALL Java_com_quorvane_stage_StageRenderer_nativeFocusLabel(JNIEnv* env, jclass) {
+    return JniText::toJava(env, HostNatives::focusLabel());
+}
+
 JNIEXPORT void JNICALL Java_com_quorvane_stage_StageRenderer_nativeOnPause(JNIEnv*, jclass) { HostNatives::onPause(); }
 
 JNIEXPORT void JNICALL Java_com_quorvane_stage_StageRenderer_nativeOnResume(JNIEnv*, jclass) {

@@ -2,6 +2,8 @@
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/NodeCreate.h"
 
 namespace {
@@ -33,6 +35,30 @@ void CCLayerLoading::showLoadingBox(stage::Node* parent, bool show) {
     if (!existing) return;
     existing->removeAllChildren(true);
     existing->removeFromParent(true);
+}
+
+bool CCLayerLoading::cancelShown(stage::Node* parent) {
+    auto* box = parent ? dynamic_cast<CCLayerLoading*>(parent->getChildByTag(kLoadingBoxTag)) : nullptr;
+    return box && box->runCancel();
+}
+
+void CCLayerLoading::setOnCancel(std::function<void()> cancel) {
+    onCancel_ = std::move(cancel);
+    cancelSetAt_ = stage::Director::getInstance()->getAppTime();
+}
+
+void CCLayerLoading::onTouchEnded(stage::Touch*) {
+    if (stage::Director::getInstance()->getAppTime() - cancelSetAt_ >= kTapCancelAfter) runCancel();
+}
+
+bool CCLayerLoading::runCancel() {
+    if (!onCancel_) return false;
+    // Taken first: the action removes this box.
+    stage::RefPtr<CCLayerLoading> protector(this);
+    std::function<void()> cancel = std::move(onCancel_);
+    onCancel_ = nullptr;
+    cancel();
+    return true;
 }
 
 void CCLayerLoading::setImgLoading(const std::string& file, float cycleDuration) {

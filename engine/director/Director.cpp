@@ -5,6 +5,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/director/GLView.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/input/FocusManager.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -21,7 +22,8 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
-      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {}
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()),
+      focusManager_(std::make_unique<FocusManager>()) {}
 
 Director::~Director() = default;
 
@@ -90,6 +92,8 @@ void Director::mainLoop(float dt) {
         actionManager_->update(dt);
     }
     if (next_) setNextScene();
+    // While the ring shows, it follows boxes that open and close and targets that go.
+    if (focusManager_->isRingShown()) focusManager_->refresh();
     ++totalFrames_;
     appTime_ += dt;
     AutoreleasePool::getInstance().drain();
@@ -128,6 +132,7 @@ void Director::reset() {
     touchDispatcher_->forgetTouches();
     touchDispatcher_->setDispatchEvents(true);
     keypadDispatcher_->removeAllDelegates();
+    focusManager_->reset();
     AutoreleasePool::getInstance().drain();
     paused_ = false;
     ended_ = false;

@@ -12,6 +12,7 @@
 namespace stage {
 
 class ActionManager;
+class FocusManager;
 class GLView;
 class KeypadDispatcher;
 class Scene;
@@ -75,6 +76,7 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
     KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
+    FocusManager* getFocusManager() const { return focusManager_.get(); }
 
     // Drops every scene, timer, action and handler and starts from nothing; for tests
     // and for a host that restarts the engine in-process.
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;
     std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
+    std::unique_ptr<FocusManager> focusManager_;
 };
 
 }  // namespace stage

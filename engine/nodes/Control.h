@@ -74,6 +74,8 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
     ControlState getState() const;
+    // A focus target only while enabled.
+    bool acceptsFocus() const override { return enabled_ && isFocusable(); }
 
     // -- Touches ----------------------------------------------------------------------------
     // The touch lies in the control's own content box (edges included), taking every

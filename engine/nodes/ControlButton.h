@@ -100,6 +100,7 @@ protected:
     ~ControlButton() override;
 
     void didChangeState() override;
+    bool isFocusableByDefault() const override { return true; }
     // Applies the current state's look and recomputes the size.
     virtual void needsLayout();
 

@@ -233,6 +233,13 @@ void EditBox::dropWatcher() {
     watcher_.reset();
 }
 
+bool EditBox::performFocusAction() {
+    if (Node::performFocusAction()) return true;
+    if (!isEditing()) return false;
+    submit();
+    return true;
+}
+
 void EditBox::blur() {
     if (!isEditing()) return;
     RefPtr<EditBox> protector(this);

@@ -104,6 +104,10 @@ public:
     void deleteBackward();
     // The return key: ends the editing, then tells the delegate.
     void submit();
+    // OK on the box while it is being edited is the return key; otherwise a tap.
+    bool performFocusAction() override;
+    // Moving the focus away ends the editing, as a touch elsewhere does.
+    void didLoseFocus() override { blur(); }
 
     // -- Touches and life ---------------------------------------------------------------
     bool onTouchBegan(Touch* touch) override;
@@ -116,6 +120,7 @@ protected:
     ~EditBox() override;
 
     void didChangeState() override;
+    bool isFocusableByDefault() const override { return true; }
     // Shows the text, bullets or placeholder and places the parts.
     virtual void needsLayout();
 

@@ -52,12 +52,14 @@ public:
     // A disabled item ignores touches and activation.
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
+    bool acceptsFocus() const override { return enabled_ && isFocusable(); }
 
     // The item's box in its parent's space.
     Rect rect() const { return getBoundingBox(); }
 
 protected:
     MenuItem();
+    bool isFocusableByDefault() const override { return true; }
 
 private:
     Callback callback_;

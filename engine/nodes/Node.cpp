@@ -5,7 +5,10 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/NodeFocus.h"
 #include "engine/nodes/Scene.h"
 
 namespace stage {
@@ -283,6 +286,81 @@ Color3B Node::getDisplayedColor() const {
         b = b * p->color_.b / 255;
     }
     return Color3B(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+}
+
+// -- Focus --------------------------------------------------------------------------------
+
+namespace {
+
+// The first text shown by a label in `node`'s subtree, in drawing order.
+std::string firstShownText(const Node* node) {
+    if (!node->isVisible()) return "";
+    if (auto* label = dynamic_cast<const Label*>(node)) {
+        if (!label->getString().empty()) return label->getString();
+    }
+    for (const Node* child : node->getChildren()) {
+        std::string text = firstShownText(child);
+        if (!text.empty()) return text;
+    }
+    return "";
+}
+
+}  // namespace
+
+NodeFocus& Node::focusInfo() {
+    if (!focus_) focus_ = std::make_unique<NodeFocus>();
+    return *focus_;
+}
+
+void Node::setFocusable(bool focusable) {
+    focusInfo().target = focusable ? NodeFocus::Target::Yes : NodeFocus::Target::No;
+}
+
+bool Node::isFocusable() const {
+    if (!focus_ || focus_->target == NodeFocus::Target::ByKind) return isFocusableByDefault();
+    return focus_->target == NodeFocus::Target::Yes;
+}
+
+void Node::setFocusLabel(const std::string& label) {
+    focusInfo().hasLabel = true;
+    focus_->label = label;
+}
+
+std::string Node::getFocusLabel() const {
+    if (focus_ && focus_->hasLabel) return focus_->label;
+    std::string text = firstShownText(this);
+    return text.empty() ? Director::getInstance()->getFocusManager()->providedLabel(this) : text;
+}
+
+void Node::setFocusPreferred(bool preferred) { focusInfo().preferred = preferred; }
+bool Node::isFocusPreferred() const { return focus_ && focus_->preferred; }
+
+void Node::setFocusScope(bool scope) {
+    if (isFocusScope() != scope) markDamaged();
+    focusInfo().scope = scope;
+}
+bool Node::isFocusScope() const { return focus_ && focus_->scope; }
+
+void Node::setFocusAction(std::function<void()> action) { focusInfo().action = std::move(action); }
+
+bool Node::performFocusAction() {
+    if (!focus_ || !focus_->action) return false;
+    // The action may remove this node; keep the function and the node alive through it.
+    RefPtr<Node> protector(this);
+    std::function<void()> action = focus_->action;
+    action();
+    return true;
+}
+
+void Node::setFocusDirectionHandler(std::function<bool(FocusDirection)> handler) {
+    focusInfo().directions = std::move(handler);
+}
+
+bool Node::handleFocusDirection(FocusDirection direction) {
+    if (!focus_ || !focus_->directions) return false;
+    RefPtr<Node> protector(this);
+    std::function<bool(FocusDirection)> handler = focus_->directions;
+    return handler(direction);
 }
 
 // -- Life ---------------------------------------------------------------------------------

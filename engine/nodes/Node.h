@@ -4,6 +4,8 @@
 // Ownership: a parent retains its children; `create` returns an autoreleased node.
 // Any other pointer to a node is either borrowed while the tree holds it or a WeakRef.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ namespace stage {
 class Action;
 class Scene;
 class Touch;
+struct NodeFocus;
+enum class FocusDirection;
 
 class Node : public Ref {
 public:
@@ -122,6 +126,38 @@ public:
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
 
+    // -- Focus (remote controls and keyboards; see FocusManager) -------------------------
+    // A focus target can hold its scene's focus. Buttons, menu items and edit boxes are
+    // targets unless switched off; any other node becomes one when its screen says so.
+    void setFocusable(bool focusable);
+    bool isFocusable() const;
+    // A target that can take the focus now (controls and items: while enabled).
+    virtual bool acceptsFocus() const { return isFocusable(); }
+    // The short text a screen reader says for the target. Without one of its own: the
+    // first text of the labels inside it that are shown, else what the focus manager's
+    // label provider says (picture buttons).
+    void setFocusLabel(const std::string& label);
+    virtual std::string getFocusLabel() const;
+    // The target the focus starts on when the scene has none yet.
+    void setFocusPreferred(bool preferred);
+    bool isFocusPreferred() const;
+    // While a focus scope is shown, only the targets inside the topmost one take the
+    // focus (an open box); the focus goes back where it was when the scope goes.
+    void setFocusScope(bool scope);
+    bool isFocusScope() const;
+    // What OK does on the target; without an action OK taps the target's centre, so the
+    // same handlers run as for a finger.
+    void setFocusAction(std::function<void()> action);
+    // OK on this target: true when done here, false to have the centre tapped.
+    virtual bool performFocusAction();
+    // A target that uses direction keys itself (a carousel turning) sees them first
+    // while it has the focus; its handler returns false to let the focus move on.
+    void setFocusDirectionHandler(std::function<bool(FocusDirection)> handler);
+    bool handleFocusDirection(FocusDirection direction);
+    // After the node took or lost its scene's focus.
+    virtual void didGainFocus() {}
+    virtual void didLoseFocus() {}
+
     // -- Life in the running scene ------------------------------------------------------
     // Called when the node (through its scene) becomes part of the running scene.
     virtual void onEnter();
@@ -163,11 +199,14 @@ protected:
 
     // Hook for subclasses whose geometry depends on the transform (clip rectangles).
     virtual void onTransformChanged() {}
+    // Whether a node of this kind is a focus target unless told otherwise.
+    virtual bool isFocusableByDefault() const { return false; }
 
 private:
     void insertChild(Node* child, int zOrder);
     void sortChildren() const;
     void detachChild(Node* child, bool cleanup);
+    NodeFocus& focusInfo();
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -194,6 +233,7 @@ private:
     void* userData_ = nullptr;
 
     bool running_ = false;
+    std::unique_ptr<NodeFocus> focus_;
 };
 
 }  // namespace stage

@@ -105,6 +105,15 @@ Rect ScrollView::getViewRect() const {
     return rect;
 }
 
+Rect ScrollView::getFocusViewRect() const {
+    Rect rect = getViewRect();
+    if (focusFloor_ <= rect.getMinY()) return rect;
+    const float top = rect.getMaxY();
+    rect.origin.y = std::min(focusFloor_, top);
+    rect.size.height = top - rect.origin.y;
+    return rect;
+}
+
 // -- Offset -------------------------------------------------------------------------------
 
 Point ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Point(); }

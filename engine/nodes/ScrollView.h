@@ -19,6 +19,8 @@
 // frame on the view's own timer, in app time; it holds still while the view is off the
 // running scene and ends with the view's clean-up.
 
+#include <limits>
+
 #include "engine/nodes/DelegateLink.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/ScrollViewDelegate.h"
@@ -58,6 +60,13 @@ public:
         clipping_ = clipping;
     }
     bool isClippingToBounds() const { return clipping_; }
+    // Content below the height `y` of the window (world design points) lies under a bar
+    // drawn over the view: the keys' focus takes it as out of view and scrolls targets
+    // above it. Minus infinity (the default): nothing covers the view.
+    void setFocusFloor(float y) { focusFloor_ = y; }
+    float getFocusFloor() const { return focusFloor_; }
+    // The part of getViewRect() the focus counts as in view.
+    Rect getFocusViewRect() const;
 
     // -- Offset -------------------------------------------------------------------------
     // The container's position. Without bounce the offset is clamped into range; with
@@ -159,6 +168,7 @@ private:
     bool relocatesAfterTap_ = true;
     float snapInterval_ = 0;
     bool clipping_ = true;
+    float focusFloor_ = -std::numeric_limits<float>::infinity();
     float minScale_ = 1.f, maxScale_ = 1.f;
 
     int touchId_ = -1;  // the touch being tracked, -1 none

@@ -8,12 +8,14 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/director/TransitionScene.h"
+#include "engine/input/FocusManager.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/ClipSource.h"
+#include "engine/render/FocusRing.h"
 #include "engine/render/LabelPainter.h"
 #include "engine/render/ScaledPictureCache.h"
 #include "engine/render/TextureSurface.h"
@@ -456,6 +458,11 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
         cairo_rectangle(cr, area.origin.x, area.origin.y, area.size.width, area.size.height);
         cairo_clip(cr);
         Frame(cr, device, area, *labels_, *scaled_, stats_).drawScene(scene);
+        // The focus ring belongs to the running scene alone, over everything in it.
+        Director* director = Director::getInstance();
+        Rect ring;
+        if (scene == director->getRunningScene() && director->getFocusManager()->getRingBox(ring))
+            FocusRing::draw(cr, device, ring);
     }
     cairo_destroy(cr);
     cairo_surface_flush(canvas.getSurface());

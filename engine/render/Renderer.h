@@ -7,7 +7,8 @@
 // children of negative z-order and before the others; invisible nodes are skipped with
 // their subtrees. Sprites, scale-9 sprites, colour layers and labels draw themselves;
 // every other node draws only its children. Scroll views with clipping on, and nodes that
-// are ClipSources, limit their subtree to their rectangle in window space.
+// are ClipSources, limit their subtree to their rectangle in window space. Once the focus
+// ring shows (FocusManager), it is drawn over the running scene's focused target.
 //
 // Creating a renderer installs the label measurer (installTextMeasurer), so labels made
 // afterwards have their real size. Main thread only.

@@ -64,13 +64,24 @@ std::string linkTypeName(const std::string& linkType) {
 
 HostValue none(const Args&) { return HostValue(); }
 
-std::vector<std::string> splitButtons(const std::string& list) {
+}  // namespace
+
+std::vector<std::string> HostBehaviours::alertButtons(const std::string& list) {
+    // The dialog speaks the app's language, whatever the caller named its buttons.
+    auto inAppLanguage = [](const std::string& name) -> std::string {
+        if (name == "OK" || name == "Ok") return kAlertConfirm;
+        if (name == "Cancel") return kAlertCancel;
+        return name;
+    };
     std::vector<std::string> out;
     std::stringstream in(list);
-    for (std::string item; std::getline(in, item, ',');) out.push_back(item);
-    if (out.empty()) out.push_back("OK");
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(inAppLanguage(item));
+    if (out.empty()) out.push_back(kAlertConfirm);
     return out;
 }
+
+namespace {
 
 void text(cairo_t* cr, const std::string& s, double x, double y, double w, double size, bool bold = false) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -136,6 +147,8 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
         panelsChanged();
         return HostValue();
     });
+    // No screen reader here: the host log keeps what one would say.
+    bridge.setHandler(M::kSpeakFocus, [](const Args&) { return HostValue(); });
     bridge.setHandler(M::kDoFansFaceBook, [this](const Args&) {
         notice_ = Notice{"開啟粉絲專頁", now_ + kNoticeSeconds};
         panelsChanged();
@@ -187,7 +200,7 @@ void HostBehaviours::install(InProcessHostBridge& bridge, const Json::Value& dev
         // The third text names the answer's notification; a dialog without one answers
         // under a fixed name.
         std::string name = a[2].asString().empty() ? std::string("AlertClick") : a[2].asString();
-        alert_ = Alert{true, a[0].asString(), a[1].asString(), name, splitButtons(a[3].asString())};
+        alert_ = Alert{true, a[0].asString(), a[1].asString(), name, alertButtons(a[3].asString())};
         panelsChanged();
         return HostValue();
     });

@@ -28,6 +28,14 @@ public:
     // Runs what the host does "on a later frame" (the device token, the player gone).
     void onFrame(double appTime);
 
+    static constexpr const char* kAlertConfirm = "確定";
+    static constexpr const char* kAlertCancel = "取消";
+    // The buttons of an alert from its comma-separated list, in the app's language; one
+    // confirm button when the list names none.
+    static std::vector<std::string> alertButtons(const std::string& list);
+    // The open alert's buttons, empty when none is open.
+    std::vector<std::string> alertButtonNames() const { return alert_.open ? alert_.buttons : std::vector<std::string>(); }
+
     // The open alert, if any, answered with button `index` (0-based).
     bool answerAlert(int index, std::string& error);
     bool hasAlert() const { return alert_.open; }

@@ -1,9 +1,11 @@
 #include "host/desktop/ScriptRunner.h"
 
 #include <limits>
+#include <map>
 #include <sstream>
 #include <vector>
 
+#include "Classes/platform/HostNatives.h"
 #include "host/desktop/Simulator.h"
 
 namespace desktop {
@@ -91,12 +93,18 @@ ScriptResult runScript(std::istream& script, Simulator& sim) {
             int steps = w.size() == 7 ? static_cast<int>(n[5]) : 10;
             sim.drag(stage::Point(float(n[0]), float(n[1])), stage::Point(float(n[2]), float(n[3])), seconds, steps);
         } else if (cmd == "key") {
-            if (w.size() != 2 || (w[1] != "back" && w[1] != "menu" && w[1] != "backspace"))
-                return fail("expected: key back|menu|backspace");
-            if (w[1] == "backspace") {
+            static const std::map<std::string, int> kKeys = {
+                {"back", HostNatives::kKeyBack},          {"menu", HostNatives::kKeyMenu},
+                {"up", HostNatives::kKeyDpadUp},          {"down", HostNatives::kKeyDpadDown},
+                {"left", HostNatives::kKeyDpadLeft},      {"right", HostNatives::kKeyDpadRight},
+                {"enter", HostNatives::kKeyEnter}};
+            const auto named = w.size() == 2 ? kKeys.find(w[1]) : kKeys.end();
+            if (w.size() == 2 && w[1] == "backspace") {
                 if (!sim.backspace(error)) return fail(error);
+            } else if (named == kKeys.end()) {
+                return fail("expected: key back|menu|up|down|left|right|enter|backspace");
             } else {
-                sim.key(w[1] == "back");
+                sim.key(named->second);
             }
         } else if (cmd == "type") {
             if (!sim.type(restOf(raw, "type"), error)) return fail(error);

@@ -64,6 +64,10 @@ bool checkSimFiles(const SimOptions& options, std::string& error) {
         fs::path folder = fs::path(options.hostLog).parent_path();
         if (!folder.empty() && !existingFolder(folder.string(), "host log folder", error)) return false;
     }
+    if (!options.appLog.empty()) {
+        fs::path folder = fs::path(options.appLog).parent_path();
+        if (!folder.empty() && !existingFolder(folder.string(), "app log folder", error)) return false;
+    }
     return true;
 }
 

@@ -7,8 +7,8 @@ namespace desktop {
 
 const char* simUsage() {
     return "usage: vexo-sim --config FILE [--device FILE] [--resources DIR] [--writable DIR]\n"
-           "                [--script FILE|-] [--host-log FILE] [--frame WxH] [--window] [--shots DIR]\n"
-           "                [--show-secrets]\n"
+           "                [--script FILE|-] [--host-log FILE] [--app-log FILE] [--print-app-log]\n"
+           "                [--frame WxH] [--window] [--shots DIR] [--show-secrets]\n"
            "       vexo-sim --layout FILE.xml [--script FILE|-] [--frame WxH] [--window]\n"
            "       vexo-sim --help\n"
            "\n"
@@ -19,6 +19,9 @@ const char* simUsage() {
            "  --script FILE|-   commands to run, one a line; without one the app runs 5 s of app time\n"
            "  --host-log FILE   one JSON line per call between the app and the host; tokens and\n"
            "                    passwords in it are masked\n"
+           "  --app-log FILE    the app's own log, repeated lines folded (default: a file in the\n"
+           "                    run's temporary folder); the terminal gets only its warnings\n"
+           "  --print-app-log   print where the app's log is written\n"
            "  --show-secrets    write tokens and passwords into the host log in clear (debugging only)\n"
            "  --frame WxH       frame size in pixels (default 640x1136)\n"
            "  --window          run in a window in real time (F12: screenshot, Esc: back, F1: menu)\n"
@@ -57,6 +60,10 @@ bool parseSimOptions(int argc, char** argv, SimOptions& out, std::string& error)
             if (!value(out.script)) return false;
         } else if (arg == "--host-log") {
             if (!value(out.hostLog)) return false;
+        } else if (arg == "--app-log") {
+            if (!value(out.appLog)) return false;
+        } else if (arg == "--print-app-log") {
+            out.printAppLog = true;
         } else if (arg == "--layout") {
             if (!value(out.layout)) return false;
         } else if (arg == "--shots") {

@@ -12,6 +12,8 @@ struct SimOptions {
     std::string writable;     // writable folder; default: a fresh temporary folder
     std::string script;       // script file, "-" for stdin; none: run 5 s of app time
     std::string hostLog;      // one JSON line per host call
+    std::string appLog;       // the app's own log; default: a file in the run's temporary folder
+    bool printAppLog = false;  // --print-app-log: say where the app's log is written
     std::string layout;       // start with this layout file's scene instead of the app
     std::string shots;        // where F12 writes window screenshots; default: the current folder
     int frameWidth = 640;

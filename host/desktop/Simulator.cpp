@@ -99,8 +99,8 @@ void Simulator::drag(stage::Point from, stage::Point to, double seconds, int ste
     step();
 }
 
-void Simulator::key(bool back) {
-    HostNatives::keyDown(back ? HostNatives::kKeyBack : HostNatives::kKeyMenu);
+void Simulator::key(int code) {
+    HostNatives::keyDown(code);
     step();
 }
 

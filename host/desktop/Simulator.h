@@ -50,7 +50,8 @@ public:
 
     void tap(stage::Point p);
     void drag(stage::Point from, stage::Point to, double seconds, int steps);
-    void key(bool back);
+    // A key by its native code (HostNatives::kKey...), then one frame.
+    void key(int code);
     bool type(const std::string& text, std::string& error);
     // The backspace key in the edit box that has the focus.
     bool backspace(std::string& error);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/ControlSlider.h"
 #include "engine/nodes/EditBox.h"
@@ -40,7 +42,7 @@ std::string imageOf(const stage::Node* node) {
 
 }  // namespace
 
-Json::Value dumpNode(const stage::Node* node) {
+Json::Value dumpNode(const stage::Node* node, const stage::Node* focused) {
     Json::Value out(Json::objectValue);
     out["class"] = className(node);
     out["name"] = node->getName();
@@ -54,8 +56,13 @@ Json::Value dumpNode(const stage::Node* node) {
     if (auto* label = dynamic_cast<const stage::Label*>(node)) out["text"] = label->getString();
     std::string image = imageOf(node);
     if (!image.empty()) out["image"] = image;
+    if (node->acceptsFocus()) {
+        out["focusable"] = true;
+        out["focused"] = node == focused;
+        out["label"] = node->getFocusLabel();
+    }
     Json::Value children(Json::arrayValue);
-    for (const stage::Node* child : node->getChildren()) children.append(dumpNode(child));
+    for (const stage::Node* child : node->getChildren()) children.append(dumpNode(child, focused));
     out["children"] = children;
     return out;
 }
@@ -69,7 +76,8 @@ std::string sceneClass(const stage::Scene* scene) {
 Json::Value dumpScene(const stage::Scene* scene) {
     Json::Value out(Json::objectValue);
     out["scene"] = sceneClass(scene);
-    out["root"] = scene ? dumpNode(scene) : Json::Value(Json::nullValue);
+    const stage::Node* focused = stage::Director::getInstance()->getFocusManager()->getFocused();
+    out["root"] = scene ? dumpNode(scene, focused) : Json::Value(Json::nullValue);
     return out;
 }
 

@@ -161,6 +161,14 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
                     if (host.hasAlert() && key >= SDLK_1 && key <= SDLK_9) host.answerAlert(int(key - SDLK_1), ignored);
                     else if (focused && key == SDLK_BACKSPACE) focused->deleteBackward();
                     else if (focused && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) focused->submit();
+                    else if (key == SDLK_UP) HostNatives::keyDown(HostNatives::kKeyDpadUp);
+                    else if (key == SDLK_DOWN) HostNatives::keyDown(HostNatives::kKeyDpadDown);
+                    else if (key == SDLK_LEFT) HostNatives::keyDown(HostNatives::kKeyDpadLeft);
+                    else if (key == SDLK_RIGHT) HostNatives::keyDown(HostNatives::kKeyDpadRight);
+                    else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) HostNatives::keyDown(HostNatives::kKeyEnter);
+                    else if (key == SDLK_TAB)
+                        HostNatives::keyDown((e.key.keysym.mod & KMOD_SHIFT) ? HostNatives::kKeyShiftTab
+                                                                              : HostNatives::kKeyTab);
                     else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) HostNatives::keyDown(HostNatives::kKeyBack);
                     else if (key == SDLK_F1 || (!focused && key == SDLK_m)) HostNatives::keyDown(HostNatives::kKeyMenu);
                     else if (key == SDLK_F12) {

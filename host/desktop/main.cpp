@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 
+#include "host/desktop/AppLog.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/ScriptRunner.h"
 #include "host/desktop/SimFileChecks.h"
@@ -57,6 +58,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexo-sim: cannot create a writable folder\n");
         return 2;
     }
+    // The app's log: the file named, or one in the run's temporary folder (a folder of its
+    // own when --writable names the app's).
+    std::optional<desktop::TemporaryFolder> logFolder;
+    if (options.appLog.empty()) {
+        if (temporary) {
+            options.appLog = temporary->path() + "/app.log";
+        } else {
+            logFolder.emplace("vexo-sim-log-");
+            if (!logFolder->path().empty()) options.appLog = logFolder->path() + "/app.log";
+        }
+    }
+    desktop::AppLog appLog;
+    if (!appLog.open(options.appLog, error)) {
+        std::fprintf(stderr, "vexo-sim: %s\n", error.c_str());
+        return 2;
+    }
+    appLog.install([](const std::string& line) { std::fputs(line.c_str(), stderr); });
+    if (options.printAppLog) std::printf("app log: %s\n", appLog.path().c_str());
+
     std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
         scriptFile.open(options.script);

@@ -4,6 +4,7 @@ find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 
 vexo_test(test_demo_service
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/service/DemoServiceTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/service/HeldAnswersTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/service/ServiceProcess.cpp
           ${CMAKE_CURRENT_LIST_DIR}/service/PictureProbe.cpp
   MODULES stage_base)

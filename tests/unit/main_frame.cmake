@@ -4,4 +4,5 @@ vexo_screen_test(test_main_frame
           ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFrameMenuTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFramePushTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFrameBoxTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFrameLifeTest.cpp)
+          ${CMAKE_CURRENT_LIST_DIR}/main_frame/MainFrameLifeTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/main_frame/PopUpBoxLookTest.cpp)

@@ -4,6 +4,8 @@ vexo_test(test_net_calls
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/net_calls/ZADUDAVCallsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/net_calls/ServiceSettingsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/net_calls/AppLaunchSettingsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/net_calls/QueryRoundTripTest.cpp
+          ${CMAKE_SOURCE_DIR}/service/QueryText.cpp
           ${CMAKE_CURRENT_LIST_DIR}/net_calls/CallFixture.cpp
   MODULES vexo_netlayer vexo_data vexo_platform vexo_app vexo_screens stage_net ${STAGE_CORE})
 target_link_libraries(test_net_calls PRIVATE PkgConfig::HTTPLIB PkgConfig::OPENSSL)

@@ -10,11 +10,11 @@ namespace FrameNavigation {
 
 void replaceFrame(SceneBase* view, bool fadeBack) {
     if (!view) return;
-    // The view is taken out of the tree before the scene changes; it must live until the
-    // caller returns.
+    // The view stays drawn while the scene changes, so the fade runs over the page being
+    // left, not over an empty frame; touches wait until the new frame is in. The old
+    // frame clears its views when it exits.
     stage::RefPtr<SceneBase> protector(view);
-    view->removeAllChildren(true);
-    view->removeFromParent();
+    view->setTouchEnabled(false);
     stage::Scene* next = VexoSceneMain::scene();
     if (!fadeBack) {
         view->ReplaceScene(next);

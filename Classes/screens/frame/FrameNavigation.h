@@ -1,8 +1,8 @@
 #pragma once
 // Leaving a content view for another one: the view writes the next view number into the
-// data manager, then calls replaceFrame, which takes the view and its children off the
-// main frame and replaces the running scene with a new main frame that builds the view
-// of that number.
+// data manager, then calls replaceFrame, which replaces the running scene with a new main
+// frame that builds the view of that number. The view being left stays in view under
+// the transition.
 
 class SceneBase;
 

@@ -9,6 +9,8 @@
 #include "engine/nodes/NodeCreate.h"
 #include "engine/nodes/Sprite.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kFont = "Tahoma";
@@ -22,6 +24,11 @@ constexpr const char* kSeparator = "line.png";
 constexpr const char* kTitlePlaceholder = "sampleTitle";
 constexpr const char* kDeleteQuestion = "確定要刪除所選取的影片?";
 constexpr const char* kLeaveQuestion = "是否確定離開?";
+// The body is opaque: a box's text must read the same whatever page lies behind it.
+const stage::Color4B kBodyColour(16, 16, 20, 255);
+constexpr float kContentFontSize = 30;
+// Room above and below the information box's text, as a part of the body's width.
+constexpr float kContentMargin = 0.05f;
 
 // Builds a box of one kind: construct, run the kind's initialiser, hand to the pool.
 template <class Init>
@@ -51,6 +58,8 @@ bool PopUpBox::initBox() {
     if (!FBaseScene::init()) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
+    // Keys stay in the box while it is shown, and go back where they were when it goes.
+    setFocusScope(true);
     return true;
 }
 
@@ -62,18 +71,21 @@ bool PopUpBox::initLeaveSize(const stage::Size& size) { return initLeave(size); 
 
 bool PopUpBox::initLeave(const stage::Size& size) {
     if (!initBox()) return false;
+    m_kind = Kind::Leave;
     setLeaveLayout(size);
     return true;
 }
 
 bool PopUpBox::initDelete(const stage::Size& size) {
     if (!initBox()) return false;
+    m_kind = Kind::Delete;
     setDeleteLayout(size);
     return true;
 }
 
 bool PopUpBox::init(const stage::Size& size) {
     if (!initBox()) return false;
+    m_largestSize = size;
     setMainLayout(size);
     return true;
 }
@@ -97,12 +109,14 @@ PopUpBox::Frame PopUpBox::buildFrame(const stage::Size& size, const stage::Point
 
     stage::ColorLayer* title = stage::ColorLayer::create(getCCC4ByType(1), w, h);
     title->setPosition(-w / 2, size.height / 2 - 3 * h / 2);
-    stage::ColorLayer* body = stage::ColorLayer::create(stage::Color4B(0, 0, 0, 200), w, size.height - h);
+    stage::ColorLayer* body = stage::ColorLayer::create(kBodyColour, w, size.height - h);
     body->setPosition(-w / 2, -size.height / 2 - h / 2);
     frame.content->addChild(title);
     frame.content->addChild(body);
     frame.title = title;
     frame.body = body;
+    m_pTitleBar = title;
+    m_pBody = body;
     return frame;
 }
 
@@ -136,6 +150,8 @@ void PopUpBox::addConfirmRow(const Frame& frame, const stage::Size& size, int bu
     stage::ControlButton* cancel = SceneBase::getButtonByFile(kCancelOff, kCancelOn);
     cancel->setPosition(3 * body.width / 4, body.height / 4);
     cancel->setTouchPriority(buttonPriority);
+    // The focus starts on the choice that changes nothing.
+    cancel->setFocusPreferred(true);
     frame.body->addChild(cancel);
     if (buttonPriority == kLeaveButtonPriority) {
         m_pConfirmButton = confirm;
@@ -149,6 +165,7 @@ void PopUpBox::addConfirmRow(const Frame& frame, const stage::Size& size, int bu
 void PopUpBox::setMainLayout(const stage::Size& size) {
     const stage::Size win = SceneBase::getWinSize();
     const float h = SceneBase::getSizeByFile(kCloseOff).height;
+    m_shownSize = size;
     Frame frame = buildFrame(size, stage::Point(win.width / 2, win.height / 2 + h / 2));
 
     const stage::Size bar = frame.title->getContentSize();
@@ -160,10 +177,13 @@ void PopUpBox::setMainLayout(const stage::Size& size) {
     m_pTitleLabel = title;
 
     const stage::Size body = frame.body->getContentSize();
-    stage::Label* content = stage::Label::create("", kFont, 30, stage::Size(0.95f * body.width, body.height),
-                                                 stage::TextHAlignment::Left, stage::TextVAlignment::Top);
+    // The text starts 0.025 x the width below the title bar and stays inside the body.
+    const float inset = 0.025f * body.width;
+    stage::Label* content =
+        stage::Label::create("", kFont, kContentFontSize, stage::Size(0.95f * body.width, body.height - 2 * inset),
+                             stage::TextHAlignment::Left, stage::TextVAlignment::Top);
     content->setColor(stage::Color3B(255, 255, 255));
-    content->setPosition(body.width / 2, body.height / 2 - 0.025f * body.width);
+    content->setPosition(body.width / 2, body.height / 2);
     frame.body->addChild(content);
     m_pContentLabel = content;
 
@@ -205,14 +225,44 @@ void PopUpBox::setLeaveLayout(const stage::Size& size) {
 // -- Operations -----------------------------------------------------------------------------
 
 void PopUpBox::setMessage(const std::string& title, const std::string& content) {
+    if (!getContentLabel()) return;
+    // The box shrinks to its text, up to the size it was made with; a longer text scrolls
+    // off the body's end rather than past the window.
+    const stage::Size fitted = fittedSize(content);
+    if (fitted.height != m_shownSize.height) {
+        removeAllChildren(true);
+        setMainLayout(fitted);
+    }
     if (stage::Label* label = getTitleLabel()) label->setString(title);
     if (stage::Label* label = getContentLabel()) label->setString(content);
+}
+
+stage::Size PopUpBox::fittedSize(const std::string& content) const {
+    const float h = SceneBase::getSizeByFile(kCloseOff).height;
+    const float bodyWidth = m_largestSize.width;
+    stage::RefPtr<stage::Label> probe(
+        stage::Label::create(content, kFont, kContentFontSize, stage::Size(0.95f * bodyWidth, 0),
+                             stage::TextHAlignment::Left, stage::TextVAlignment::Top));
+    const float text = probe ? probe->getContentSize().height : 0;
+    const float wanted = h + text + 2 * kContentMargin * bodyWidth;
+    return stage::Size(m_largestSize.width, std::min(m_largestSize.height, std::max(wanted, 3 * h)));
 }
 
 void PopUpBox::closeButtonCallback(stage::Ref*, stage::ControlEvent) {
     stage::RefPtr<PopUpBox> protector(this);
     removeAllChildren(true);
     removeFromParent(true);
+}
+
+void PopUpBox::cancel() {
+    stage::RefPtr<PopUpBox> protector(this);
+    switch (m_kind) {
+        case Kind::Leave: setVisible(false); break;
+        case Kind::Delete:
+            if (stage::ControlButton* button = getDeleteCancelButton()) button->sendActionsForControlEvents(m_cancelEvents);
+            break;
+        case Kind::Information: closeButtonCallback(this, stage::ControlEvent::TouchUpInside); break;
+    }
 }
 
 void PopUpBox::leaveCallback(stage::Ref* sender, stage::ControlEvent) {

@@ -1,11 +1,13 @@
 #pragma once
 // The frame every content view lives in.
 //
-// It draws the circular main menu in the lower-left corner (the main button, the ring of
-// five area icons, the station and personal sub-menus and their collapsed unit), builds
-// the content view that the data manager's view number names, and owns what lies over
-// the views: the loading box, the instruction overlays, the leave box of the back key and
-// the delete box of the personal edit mode. A stored push action picks the first view.
+// It builds the content view that the data manager's view number names and holds the
+// parts that stand around the views, each with one job: the ring menu with its
+// sub-menus and the station's table (FrameRingMenu), the first view from a push
+// (FramePushRoute), the personal edit mode with its delete box (FrameEditMode), and the
+// overlays: loading box, first-use hints, the promotion's information (FrameOverlays).
+// It keeps the leave box of the back key itself. The parts reach one another only
+// through the frame's public API; the frame routes keys, taps and answers to them.
 //
 // Navigation to another area writes the next view and section numbers into the data
 // manager and replaces the running scene with a new frame; within one area (a station
@@ -20,11 +22,16 @@
 #include <json/value.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "Classes/MainFrame.h"
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
+#include "Classes/screens/frame/FrameEditMode.h"
+#include "Classes/screens/frame/FrameOverlays.h"
+#include "Classes/screens/frame/FramePushRoute.h"
+#include "Classes/screens/frame/FrameRingMenu.h"
 #include "engine/base/WeakRef.h"
 #include "engine/nodes/Control.h"
 #include "engine/nodes/TableViewDataSource.h"
@@ -32,9 +39,7 @@
 
 namespace stage {
 class ControlButton;
-class Layer;
 class MenuItemToggle;
-class Scale9Sprite;
 class Scene;
 class Sprite;
 class TableView;
@@ -49,7 +54,7 @@ class VexoSceneMain : public SceneBase,
                       public stage::TableViewDataSource,
                       public stage::TableViewDelegate {
 public:
-    // -- View numbers (DataManager::m_iViewIndex) --------------------------------------------
+    // -- View numbers (DataManager::m_iViewIndex) ---------------------------------------------
     static constexpr int kViewStart = -1;  // rewritten to live TV
     static constexpr int kViewPromo = 0;
     static constexpr int kViewStation = 1;
@@ -60,7 +65,7 @@ public:
     static constexpr int kViewDetail = 98;
     static constexpr int kViewPromoDetail = 99;
 
-    // -- Section numbers (DataManager::m_iSectionIndex) ----------------------------------------
+    // -- Section numbers (DataManager::m_iSectionIndex) ---------------------------------------
     static constexpr int kSectionNone = -1;
     static constexpr int kSectionStationFirst = 10;  // the hot list
     static constexpr int kSectionStationLast = 17;
@@ -69,7 +74,7 @@ public:
     static constexpr int kSectionSettings = 42;
     static constexpr int kSectionMovieDetail = 97;  // a detail opened from the movie genres
 
-    // -- Tags and layers ---------------------------------------------------------------------
+    // -- Tags and layers ----------------------------------------------------------------------
     static constexpr int kLoadingBoxTag = 99999;
     static constexpr int kInstroLiveTag = 88888;
     static constexpr int kInstroMenuTag = 66666;
@@ -78,6 +83,8 @@ public:
     // Boxes stand above the menu.
     static constexpr int kBoxZOrder = 1001;
     static constexpr int kStationCellButtonTag = 1;
+    // The bar under the station menu's current section.
+    static constexpr int kStationCellMarkTag = 2;
     static constexpr int kStationCellCount = 8;
     static constexpr int kMenuTouchPriority = -2;
 
@@ -97,7 +104,7 @@ public:
 
     // The five areas of the icon ring, in ring order.
     enum class Area { Live, Station, Promo, Personal, Free };
-    static constexpr std::size_t kAreaCount = 5;
+    static constexpr std::size_t kAreaCount = FrameRingMenu::kIconCount;
 
     // A new scene holding a new frame.
     static stage::Scene* scene();
@@ -108,104 +115,110 @@ public:
 
     // -- First view ---------------------------------------------------------------------------
     // Builds the view of the current view number, once the push action has been looked at
-    // (LoadPushMessage first otherwise), and brings the menu in line.
+    // (the push route reads it first otherwise), and brings the menu in line.
     void setFirstView();
-    // Consumes the stored push action (erased before anything is built) and builds the
-    // first view it names; a video push asks for the video first.
-    void LoadPushMessage();
-    // The video of a "vod, " push: its category picks the section; the first view follows
-    // whatever the answer.
+    // The content view of the current view number, and the menu brought in line; the push
+    // route calls it once the push action is settled.
+    void buildFirstView();
+    // The answer about a push's video, routed to the push route.
     void onGetVideoDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
 
-    // -- Menu ---------------------------------------------------------------------------------
+    // Taps, the station table's questions and service answers reach the frame, held weakly,
+    // and go on to the part whose job they are.
+
+    // -- Menu, routed to the ring menu --------------------------------------------------------
     void updateMenuManager() override;
-    // The main button toggles the icon ring; an area icon opens its area.
     void mainButtonCallback(stage::Ref* sender, stage::ControlEvent event);
-    // Shows the icon ring over the window mask, or hides both and restores the sub-menu of
-    // the current area.
     void setMaskShow(bool show);
     void showSubMenu() override;
     void hideAllSubMenu() override;
-    void showMenuStation(bool show);
-    void showMenuPersonal(bool show);
-    // The collapsed unit opens the area's expanded sub-menu.
     void closeMenuUnit(stage::Ref* sender, stage::ControlEvent event);
-    // A personal sub-view: play records, favourites or settings, swapped in place.
     void personalButtonPressed(stage::Ref* sender, stage::ControlEvent event);
 
-    // -- Station table ------------------------------------------------------------------------
+    // -- Station table, answered by the ring menu ---------------------------------------------
     stage::Size cellSizeForTable(stage::TableView* table) override;
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
     int numberOfCellsInTableView(stage::TableView* table) override;
-    // A station section, swapped in place; ignored while the icon ring is open.
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
     void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
-    // The more-arrow shows while sections remain hidden to the right.
     void scrollViewDidScroll(stage::ScrollView* view) override;
-    // The more-arrow's end of the station menu: brings the next sections into view.
     void moreSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
+    void earlierSectionsPressed(stage::Ref* sender, stage::ControlEvent event);
     void scrollViewDidZoom(stage::ScrollView* view) override;
 
-    // -- Over the views -----------------------------------------------------------------------
+    // -- Over the views, routed to the overlays -----------------------------------------------
     void OpenLoadingBox(bool show) override;
+    void OpenCancellableLoadingBox(std::function<void()> cancel) override;
     void OpenInstroLive(bool show) override;
     void OpenInstroMenu(bool show) override;
-    // The information box of the promotion shown by the detail (view 99).
     void infoMoreTouchCallBack(stage::Ref* sender, stage::ControlEvent event);
 
-    // -- Personal edit mode -------------------------------------------------------------------
+    // -- Personal edit mode, routed to the edit mode ------------------------------------------
     void setEdit(bool on) override;
-    // Edit, delete (through the delete box) or leave edit mode.
     void topLayerRightButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
     void okButtonCallback(stage::Ref* sender, stage::ControlEvent event);
     void cancelButtonCallback(stage::Ref* sender, stage::ControlEvent event);
 
-    // -- Keys and life ------------------------------------------------------------------------
-    // Shows the one leave box.
-    void keyBackClicked() override;
-    void keyMenuClicked() override;
+    // -- Content views ------------------------------------------------------------------------
+    // Builds `kind` unless it exists, and adds it.
+    SceneBase* ensureContentView(ContentView kind);
     // Removes every content view, closes the sub-menus and hides the host's player view.
     void clearView();
+    // The personal records view when it stands in the frame, else null.
+    PersonalRecordView* recordView() const;
+    static void hidePlayerView();
+    // The leave and delete boxes' size, a share of the window.
+    static stage::Size confirmBoxSize();
+
+    // -- Keys and life ------------------------------------------------------------------------
+    // The back key: closes the open box as its cancel would; else offers the key to the
+    // view shown (SceneBase::onBackKey); else shows the one leave box.
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
     // No data check of its own: the views ask for their data.
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    // -- Lookups ------------------------------------------------------------------------------
-    // The station section of table cell `cell` (cell 4 is section 15, cell 5 section 14),
-    // -1 outside the table.
-    static int sectionOfCell(int cell);
-    // The cell's picture, normal or highlighted; "" outside the table.
-    static std::string cellPicture(int cell, bool highlighted);
-    // The collapsed unit's picture of a section (station, 97, personal), "" for others.
-    static std::string menuUnitPicture(int section);
-    // The section toggle's index for a view, -1 where it stays as it is.
-    static int toggleIndexFor(int view, int section);
-    // The view number an area icon opens.
-    static int viewOfArea(Area area);
+    // Connects `events` of `button` to `member`, the frame held weakly and kept alive while
+    // the member runs.
+    void connect(stage::ControlButton* button, void (VexoSceneMain::*member)(stage::Ref*, stage::ControlEvent),
+                 stage::ControlEvent events);
 
-    // -- Parts, for the views and for tests; null when absent -------------------------------
+    // -- Lookups ------------------------------------------------------------------------------
+    static int sectionOfCell(int cell) { return FrameRingMenu::sectionOfCell(cell); }
+    static std::string cellPicture(int cell, bool highlighted) { return FrameRingMenu::cellPicture(cell, highlighted); }
+    // The view number an area icon opens.
+    static int viewOfArea(Area area) { return FrameRingMenu::viewOfIcon(static_cast<std::size_t>(area)); }
+
+    // -- Parts, for the views and for tests; null when absent ---------------------------------
     SceneBase* getContentView(ContentView kind) const;
-    stage::ControlButton* getMainButton() const { return m_pMainButton.get(); }
-    stage::Sprite* getIconRing() const { return m_pIconRing.get(); }
-    stage::MenuItemToggle* getSectionToggle() const { return m_pSectionToggle.get(); }
-    stage::ControlButton* getAreaIcon(Area area) const;
-    MaskLayer* getWindowMask() const { return m_pWindowMask.get(); }
-    stage::TableView* getStationTable() const { return m_pStationTable.get(); }
-    stage::Node* getStationMenu() const { return m_pStationMenu.get(); }
-    stage::Node* getPersonalMenu() const { return m_pPersonalMenu.get(); }
-    stage::Node* getMenuUnit() const { return m_pMenuUnit.get(); }
-    stage::Sprite* getMenuUnitIcon() const { return m_pMenuUnitIcon.get(); }
-    stage::ControlButton* getMenuUnitButton() const { return m_pMenuUnitButton.get(); }
-    stage::Sprite* getMoreArrow() const { return m_pMoreArrow.get(); }
-    stage::ControlButton* getMoreSectionsButton() const { return m_pMoreSectionsButton.get(); }
-    stage::ControlButton* getRecordsButton() const { return m_pRecordsButton.get(); }
-    stage::ControlButton* getFavouritesButton() const { return m_pFavouritesButton.get(); }
-    stage::ControlButton* getSettingsButton() const { return m_pSettingsButton.get(); }
-    stage::ControlButton* getMoreButton() const { return m_pMoreButton.get(); }
-    PopUpBox* getDeleteBox() const;
+    FrameRingMenu& ringMenu() { return *m_ringMenu; }
+    FramePushRoute& pushRoute() { return *m_pushRoute; }
+    FrameEditMode& editMode() { return *m_editMode; }
+    FrameOverlays& overlays() { return *m_overlays; }
+    stage::ControlButton* getMainButton() const { return m_ringMenu->mainButton(); }
+    stage::Sprite* getIconRing() const { return m_ringMenu->iconRing(); }
+    stage::MenuItemToggle* getSectionToggle() const { return m_ringMenu->sectionToggle(); }
+    stage::ControlButton* getAreaIcon(Area area) const { return m_ringMenu->areaIcon(static_cast<std::size_t>(area)); }
+    MaskLayer* getWindowMask() const { return m_ringMenu->windowMask(); }
+    stage::TableView* getStationTable() const { return m_ringMenu->stationTable(); }
+    stage::Node* getStationMenu() const { return m_ringMenu->stationMenu(); }
+    stage::Node* getPersonalMenu() const { return m_ringMenu->personalMenu(); }
+    stage::Node* getMenuUnit() const { return m_ringMenu->menuUnit(); }
+    stage::Sprite* getMenuUnitIcon() const { return m_ringMenu->menuUnitIcon(); }
+    stage::ControlButton* getMenuUnitButton() const { return m_ringMenu->menuUnitButton(); }
+    stage::Sprite* getMoreArrow() const { return m_ringMenu->moreArrow(); }
+    stage::ControlButton* getMoreSectionsButton() const { return m_ringMenu->moreSectionsButton(); }
+    stage::ControlButton* getEarlierSectionsButton() const { return m_ringMenu->earlierSectionsButton(); }
+    stage::Sprite* getBackArrow() const { return m_ringMenu->backArrow(); }
+    stage::ControlButton* getRecordsButton() const { return m_ringMenu->recordsButton(); }
+    stage::ControlButton* getFavouritesButton() const { return m_ringMenu->favouritesButton(); }
+    stage::ControlButton* getSettingsButton() const { return m_ringMenu->settingsButton(); }
+    stage::ControlButton* getMoreButton() const { return m_overlays->moreButton(); }
+    PopUpBox* getDeleteBox() const { return m_editMode->deleteBox(); }
     PopUpBox* getLeaveBox() const;
-    bool isFirstViewDone() const { return m_bFirstView; }
+    bool isFirstViewDone() const { return m_pushRoute->isDone(); }
 
 protected:
     VexoSceneMain() = default;
@@ -216,57 +229,20 @@ protected:
     virtual SceneBase* createContentView(ContentView kind);
 
 private:
-    // The menu in the lower-left corner and the masks that guard it.
-    void setMainLayout();
-    void buildStationMenu(stage::Node* base);
-    void buildPersonalMenu(stage::Node* base);
-    void buildMenuUnit(stage::Node* base);
-    // Pulls an icon placed on the ring's edge back toward the ring's corner.
-    static void generalCirclePoint(stage::Node* icon, float degrees);
-
-    // Builds `kind` unless it exists, and adds it.
-    SceneBase* ensureContentView(ContentView kind);
     // Forgets and removes one view.
     void dropContentView(ContentView kind);
-    PersonalRecordView* recordView() const;
-    void addMoreButton();
-    void setMenuUnitPicture(const std::string& file);
-    void setToggleIndex(int index);
-    void setStationTableTouch(bool on);
-    // Shows or hides a picture overlay under `tag`.
-    void openPictureOverlay(const std::string& file, int tag, bool show);
-    void closeDeleteBox();
-    // The section of a station view or a detail with an icon in the collapsed unit.
-    static bool isStationSection(int section);
+    void showLeaveBox();
+    // The visible box in front, or null.
+    PopUpBox* topBox() const;
+    // The content view the frame shows, or null.
+    SceneBase* shownView() const;
 
-    // Connects `events` of `button` to `member`, the frame held weakly.
-    void connect(stage::ControlButton* button, void (VexoSceneMain::*member)(stage::Ref*, stage::ControlEvent),
-                 stage::ControlEvent events);
-
-    // False until the push action has been looked at.
-    bool m_bFirstView = false;
-    // The menu; children of the frame's tree.
-    stage::WeakRef<stage::Sprite> m_pBase;
-    stage::WeakRef<stage::ControlButton> m_pMainButton;
-    stage::WeakRef<stage::Sprite> m_pIconRing;
-    stage::WeakRef<stage::MenuItemToggle> m_pSectionToggle;
-    std::array<stage::WeakRef<stage::ControlButton>, kAreaCount> m_pAreaIcons;
-    stage::WeakRef<MaskLayer> m_pWindowMask;
-    stage::WeakRef<MaskLayer> m_pMenuMask;
-    stage::WeakRef<stage::TableView> m_pStationTable;
-    stage::WeakRef<stage::Node> m_pStationMenu;
-    stage::WeakRef<stage::Node> m_pPersonalMenu;
-    stage::WeakRef<stage::Node> m_pMenuUnit;
-    stage::WeakRef<stage::Sprite> m_pMenuUnitIcon;
-    stage::WeakRef<stage::ControlButton> m_pMenuUnitButton;
-    stage::WeakRef<stage::Sprite> m_pMoreArrow;
-    stage::WeakRef<stage::ControlButton> m_pMoreSectionsButton;
-    stage::WeakRef<stage::ControlButton> m_pRecordsButton;
-    stage::WeakRef<stage::ControlButton> m_pFavouritesButton;
-    stage::WeakRef<stage::ControlButton> m_pSettingsButton;
-    stage::WeakRef<stage::ControlButton> m_pMoreButton;
+    // The parts, built with the frame and gone with it.
+    const std::unique_ptr<FrameRingMenu> m_ringMenu = std::make_unique<FrameRingMenu>(*this);
+    const std::unique_ptr<FramePushRoute> m_pushRoute = std::make_unique<FramePushRoute>(*this);
+    const std::unique_ptr<FrameEditMode> m_editMode = std::make_unique<FrameEditMode>(*this);
+    const std::unique_ptr<FrameOverlays> m_overlays = std::make_unique<FrameOverlays>(*this);
     // The content views by kind; each null until built.
     std::array<stage::WeakRef<SceneBase>, kContentViewCount> m_pViews;
-    stage::WeakRef<PopUpBox> m_pDeleteBox;
     stage::WeakRef<PopUpBox> m_pLeaveBox;
 };

@@ -9,6 +9,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/EpgShow.h"
 #include "Classes/data/SettingsKeys.h"
+#include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/ApiResourceLoader.h"
 #include "Classes/net/CallbackValue.h"
 #include "Classes/net/FUtils.h"
@@ -20,6 +21,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
+#include "engine/input/FocusSearch.h"
 #include "engine/input/Touch.h"
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/TextureCache.h"
@@ -56,6 +58,10 @@ constexpr float kBallLayerHeightFraction = 0.8f;
 constexpr float kOpaqueLogoBallFraction = 0.62f;
 // Room left between the front ball and the guide's first row.
 constexpr float kFrontBallClearance = 8.f;
+constexpr float kChannelNameFontSize = 30.f;
+constexpr float kChannelNameWidth = 300.f;
+// In front of the ball layer.
+constexpr int kChannelNameZOrder = 1;
 
 const stage::Color3B kOnAirColor(0, 204, 255);
 const stage::Color3B kGuideColor(255, 255, 255);
@@ -147,6 +153,7 @@ bool VexoNewLiveScene::init() {
     ballLayer->setPosition(backgroundSize.width / 2, kBallLayerHeightFraction * backgroundSize.height);
     background->addChild(ballLayer);
     m_pBallLayer = ballLayer;
+    addFrontTarget(ballLayer);
 
     // The guide hangs under the lower edge of the front ball, as many whole rows high as
     // fit above the base bar: its clip then falls between rows wherever the table rests
@@ -197,6 +204,31 @@ int VexoNewLiveScene::calNextChannelIdx(int index, bool forward) const {
     if (m_iChannelCount <= 0) return 0;
     if (forward) return (index + 1) % m_iChannelCount;
     return index <= 0 ? m_iChannelCount - 1 : index - 1;
+}
+
+void VexoNewLiveScene::addFrontTarget(stage::ColorLayer* ballLayer) {
+    // Keys reach the carousel through one target in the front slot, whichever ball is
+    // there: left and right turn it as a drag does, OK taps the front ball.
+    stage::Node* front = stage::Node::create();
+    front->setAnchorPoint(stage::Point(0.5f, 0.5f));
+    front->setContentSize(getSizeByFile(kBallOff));
+    // Beside the ball layer, not in it: that layer holds balls only.
+    front->setPosition(ballLayer->getPositionX(), ballLayer->getPositionY() - kEllipseRadiusY);
+    front->setFocusable(true);
+    front->setFocusPreferred(true);
+    stage::WeakRef<VexoNewLiveScene> self(this);
+    front->setFocusDirectionHandler([self](stage::FocusDirection direction) {
+        VexoNewLiveScene* view = self.get();
+        const bool across = direction == stage::FocusDirection::Left || direction == stage::FocusDirection::Right;
+        if (!view || !across) return false;
+        if (!view->m_bBusy && !view->isAnyBallTurning() && view->m_iChannelCount > 1) {
+            view->setOpenInstroLive(false);
+            view->turn(direction == stage::FocusDirection::Right);
+        }
+        return true;
+    });
+    if (stage::Node* background = ballLayer->getParent()) background->addChild(front, kFrontTargetZOrder);
+    m_pFrontTarget = front;
 }
 
 stage::Sprite* VexoNewLiveScene::getBall(int index) const {
@@ -255,6 +287,11 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
     // Before new balls are made: theirs are asked for as they are made.
     askForMissingLogos();
 
+    DataManager* dm = data();
+    if (stage::Node* front = m_pFrontTarget.get(); front && dm && current >= 0 &&
+                                                   current < static_cast<int>(dm->m_vecChannelList.size()))
+        front->setFocusLabel(dm->m_vecChannelList[static_cast<std::size_t>(current)].channelname);
+
     int index = current;
     float angle = -90.f;
     for (int walked = 0; walked < n; ++walked, index = calNextChannelIdx(index, true)) {
@@ -305,6 +342,32 @@ void VexoNewLiveScene::setChannelBall(bool forward, bool animate) {
         if (logo) logo->setVisible(showFace);
         if (label) label->setVisible(showFace);
     }
+    showChannelName();
+}
+
+void VexoNewLiveScene::showChannelName() {
+    stage::ColorLayer* layer = m_pBallLayer.get();
+    stage::Sprite* background = m_pBackground.get();
+    DataManager* dm = data();
+    if (!layer || !background || !dm || m_iCurChannelIdx < 0 ||
+        m_iCurChannelIdx >= static_cast<int>(dm->m_vecChannelList.size()))
+        return;
+    stage::Label* name = m_pChannelName.get();
+    if (!name) {
+        // Over the front ball, in the open middle of the ring: built-in logos show a
+        // number only, so this is where the user reads which channel is in front. The
+        // ball layer holds balls only; the name stands beside it, in front.
+        name = stage::Label::create("", kGuideFont, kChannelNameFontSize, stage::Size(kChannelNameWidth, 0),
+                                    stage::TextHAlignment::Center, stage::TextVAlignment::Bottom);
+        name->setAnchorPoint(stage::Point(0.5f, 0.f));
+        name->setColor(kGuideColor);
+        const float ballHeight = getSizeByFile(kBallOff).height;
+        name->setPosition(layer->getPositionX(),
+                          layer->getPositionY() - kEllipseRadiusY + ballHeight / 2 + kFrontBallClearance);
+        background->addChild(name, kChannelNameZOrder);
+        m_pChannelName = name;
+    }
+    name->setString(dm->m_vecChannelList[static_cast<std::size_t>(m_iCurChannelIdx)].channelname);
 }
 
 void VexoNewLiveScene::showBallFrame(int index, const char* frameName) {
@@ -501,8 +564,29 @@ void VexoNewLiveScene::updateCurrentEpgPos() {
     const std::string& code = dm->m_vecChannelList[static_cast<std::size_t>(m_iCurChannelIdx)].channelcode;
     const int onAir = nowPlayingIndexOf(*dm, code, dm->m_strGuideDate);
     stage::Point offset = table->getContentOffset();
-    offset.y = static_cast<float>(onAir - 2) * m_rowSize.height + table->minContainerOffset().y;
+    offset.y = table->minContainerOffset().y + heightAbove(firstGuideRow(onAir));
     table->setContentOffset(offset, false);
+}
+
+int VexoNewLiveScene::firstGuideRow(int onAir) {
+    stage::TableView* table = m_pTableView.get();
+    if (!table) return 0;
+    const int rows = numberOfCellsInTableView(table);
+    const float room = table->getViewSize().height;
+    // Two programmes before the one on air where the day has them; then back up while
+    // the rows from there to the day's end would leave an empty band under the last.
+    int first = std::max(0, std::min(onAir - 2, rows - 1));
+    float below = 0;
+    for (int idx = first; idx < rows; ++idx) below += tableCellSizeForIndex(table, idx).height;
+    while (first > 0 && below < room - 0.01f) below += tableCellSizeForIndex(table, --first).height;
+    return first;
+}
+
+float VexoNewLiveScene::heightAbove(int row) {
+    stage::TableView* table = m_pTableView.get();
+    float height = 0;
+    for (int idx = 0; table && idx < row; ++idx) height += tableCellSizeForIndex(table, idx).height;
+    return height;
 }
 
 stage::Size VexoNewLiveScene::cellSizeForTable(stage::TableView*) { return m_rowSize; }
@@ -559,6 +643,9 @@ stage::TableViewCell* VexoNewLiveScene::tableCellAtIndex(stage::TableView* table
                                        dm->m_strGuideDate);
     time->setColor(onAir ? kOnAirColor : kGuideColor);
     name->setColor(onAir ? kOnAirColor : kGuideColor);
+    // A screen reader reads the guide row by row.
+    cell->setFocusable(true);
+    cell->setFocusLabel(hoursAndMinutes(show.starttime) + " - " + hoursAndMinutes(show.endtime) + " " + show.name);
     return cell;
 }
 
@@ -583,9 +670,22 @@ void VexoNewLiveScene::ballButtonCallback() {
         m_bBusy = false;
         return;
     }
-    openLoadingBox(true);
+    if (MainFrame* frame = getMainFrame()) {
+        stage::WeakRef<VexoNewLiveScene> weak(this);
+        frame->OpenCancellableLoadingBox([weak] {
+            if (VexoNewLiveScene* view = weak.get()) view->cancelStream();
+        });
+    }
     m_iRenewals = 0;
     requestStream();
+}
+
+void VexoNewLiveScene::cancelStream() {
+    QVLog("live: the stream request was given up");
+    ApiBaseTaskHelper::CancelTask(m_lStreamTransfer);
+    m_lStreamTransfer = 0;
+    m_bBusy = false;
+    openLoadingBox(false);
 }
 
 void VexoNewLiveScene::requestStream() {
@@ -603,6 +703,7 @@ void VexoNewLiveScene::requestStream() {
         dm->getApiDeviceCode(), dm->m_strProtocol, "", "", channel.channelcode, kUrlTypeChannel, bitrate,
         dm->m_userInfo.strCuId, FUtils::Codec::md5(FDeviceInfo::GetMacAddress()),
         FUtils::Codec::URLEncoded(dm->getApiDeviceName()));
+    m_lStreamTransfer = transfer;
     if (transfer == 0) {
         // Never sent, so no answer will come to unblock the view.
         QVLog("live: the stream request could not be sent");
@@ -613,6 +714,7 @@ void VexoNewLiveScene::requestStream() {
 }
 
 void VexoNewLiveScene::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string&) {
+    m_lStreamTransfer = 0;
     m_bBusy = false;
     openLoadingBox(false);
     if (state == API_STATE_SUCCESS) {
@@ -648,11 +750,12 @@ void VexoNewLiveScene::onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const J
     // The data manager holds the new token; its load state follows the answer as for the
     // shared fetch. The stream is asked for again whatever the renewal's state.
     SceneBase::onGetAccessTokenDone(state, json, tag);
-    requestStream();
+    // Not once the user has given up.
+    if (m_bBusy) requestStream();
 }
 
 void VexoNewLiveScene::onRenewAuthTokenDone(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&) {
-    requestStream();
+    if (m_bBusy) requestStream();
 }
 
 void VexoNewLiveScene::doPushActionPlay() {

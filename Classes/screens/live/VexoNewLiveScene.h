@@ -33,6 +33,7 @@
 
 namespace stage {
 class ColorLayer;
+class Label;
 class Scene;
 class Sprite;
 class Touch;
@@ -57,6 +58,8 @@ public:
     // The two children of a ball.
     static constexpr int kLogoTag = 0;
     static constexpr int kLabelTag = 1;
+    // Over every ball: the front slot's focus target.
+    static constexpr int kFrontTargetZOrder = 100;
     // The size logos are downloaded at.
     static constexpr int kLogoSize = 130;
     // The three parts of a guide row.
@@ -82,7 +85,8 @@ public:
     void onGetImageDone(bool success, CallbackValue& value);
 
     // -- Guide ----------------------------------------------------------------------------
-    // Scrolls the guide so that the programme on air is the third row from the top.
+    // Scrolls the guide so that the programme on air is the third row from the top where
+    // the day has earlier programmes, and the guide fills its area while rows are hidden.
     void updateCurrentEpgPos();
     // The guide's table, filling the list layer.
     void setListTableView();
@@ -110,6 +114,8 @@ public:
     stage::ColorLayer* getBallLayer() const { return m_pBallLayer.get(); }
     stage::ColorLayer* getListLayer() const { return m_pListLayer.get(); }
     stage::TableView* getTableView() const { return m_pTableView.get(); }
+    // The current channel's name over the front ball.
+    stage::Label* getChannelNameLabel() const { return m_pChannelName.get(); }
     // The ball of channel `index`, or null.
     stage::Sprite* getBall(int index) const;
 
@@ -138,6 +144,9 @@ protected:
 private:
     // Asks for the current channel's stream; the loading box is already open.
     void requestStream();
+    // The user gave up waiting for the stream (a tap on the loading box, the back key):
+    // the request is stopped and the box closes.
+    void cancelStream();
     // A renewed access or auth token has come back: the stream is asked for again.
     void onRenewAccessTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
     void onRenewAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
@@ -148,17 +157,25 @@ private:
     PlayParameterRecord playRecord() const;
     // The ball of channel `index`, made with its logo and label when missing.
     stage::Sprite* ballFor(int index);
+    void addFrontTarget(stage::ColorLayer* ballLayer);
     // Once the ball's downloaded logo has its picture: sized as a built-in logo (or inside
     // the rim when it is an opaque square), in place of the channel's name.
     static void showDownloadedLogo(stage::Sprite* ball);
     // Shows `frameName` ("on.png" / "off.png") on the ball of channel `index`.
     void showBallFrame(int index, const char* frameName);
     bool isAnyBallTurning() const;
+    // The current channel's name over the front ball.
+    void showChannelName();
     // The touch lies in the ball layer's box / in the front ball's box.
     bool isInBallLayer(const stage::Touch* touch) const;
     bool isInFrontBall(const stage::Touch* touch) const;
     // Turns the carousel one channel and brings the guide along.
     void turn(bool forward);
+    // The guide's first row in view: the one on air third where there are earlier
+    // programmes, but never with an empty band under the day's last while rows are hidden.
+    int firstGuideRow(int onAir);
+    // The height of the guide's rows above `row`.
+    float heightAbove(int row);
     // The current channel's programmes of the guide date; null when it has none. Reading
     // never files empty days into the guide.
     const std::vector<EpgShow>* currentProgrammes() const;
@@ -171,12 +188,15 @@ private:
     stage::WeakRef<stage::Sprite> m_pBackground;
     // One ball per channel, each tagged with its channel's index.
     stage::WeakRef<stage::ColorLayer> m_pBallLayer;
+    // The focus target in the front slot.
+    stage::WeakRef<stage::Node> m_pFrontTarget;
     // The current drag has turned the carousel at least once.
     bool m_bMoved = false;
     // The current touch began inside the ball layer.
     bool m_bDragging = false;
     // In the background's coordinates.
     stage::Point m_dragStart;
+    stage::WeakRef<stage::Label> m_pChannelName;
     stage::WeakRef<stage::ColorLayer> m_pListLayer;
     stage::WeakRef<stage::TableView> m_pTableView;
     stage::Size m_rowSize;
@@ -191,6 +211,8 @@ private:
     bool m_bBusy = false;
     // Token renewals made for the current tap.
     int m_iRenewals = 0;
+    // The stream request under way, for giving it up.
+    long m_lStreamTransfer = 0;
     // The size of the channel list when the view was built.
     int m_iChannelCount = 0;
 };

@@ -157,11 +157,13 @@ void SceneOpen::checkViewData() {
     // While the service fails, the failed requests wait for their turn.
     if (!m_retry.beginCheck(appTime())) return;
 
-    if (!dm->m_strAuthToken.empty()) doAuthToken();
+    // A request still out is never sent again: one renewal and one sign-in at a time.
+    if (!dm->m_strAuthToken.empty() && !m_bAuthTokenOut) {
+        m_bAuthTokenOut = true;
+        doAuthToken();
+    }
 
-    // No request is marked as under way here: until an answer is accepted, every check
-    // signs in again, and whichever accepted answer arrives fills the user record.
-    if (dm->m_userInfo.iUserPrivilege == -1) {
+    if (dm->m_userInfo.iUserPrivilege == -1 && m_iLoginState != kStateRequested) {
         m_iLoginState = kStateRequested;
         const std::string account = CredentialStore::getAccount();
         if (!account.empty()) {
@@ -249,6 +251,11 @@ void SceneOpen::callBackChangeScene(stage::Node*) {
 
 double SceneOpen::appTime() { return stage::Director::getInstance()->getAppTime(); }
 
+void SceneOpen::onGetAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) {
+    m_bAuthTokenOut = false;
+    SceneBase::onGetAuthTokenDone(state, json, tag);
+}
+
 void SceneOpen::onLoginDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) {
     SceneBase::onLoginDone(state, json, tag);
     DataManager* dm = data();
@@ -266,18 +273,26 @@ void SceneOpen::observeLoads() {
     if (!dm) return;
     int progress = static_cast<int>(dm->m_mapEpg.size());
     bool failed = m_iLoginState != 0 && m_iLoginState != kStateRequested && m_iLoginState != API_STATE_SUCCESS;
+    bool out = m_iLoginState == kStateRequested;
     if (dm->m_userInfo.iUserPrivilege != -1) ++progress;
     for (int DataManager::*state : kLoadStates) {
         const int value = dm->*state;
         if (value == API_STATE_SUCCESS) {
             ++progress;
-        } else if (value != 0 && value != kStateRequested) {
+        } else if (value == kStateRequested) {
+            out = true;
+        } else if (value != 0) {
             failed = true;
         }
     }
-    if (progress > m_iProgress) m_retry.noteProgress(appTime());
+    const double now = appTime();
+    if (progress > m_iProgress) m_retry.noteProgress(now);
+    // A service that takes the requests and never answers counts as failing once they
+    // have waited kAnswerWait; they are not sent again while they are out.
+    if (!out || progress > m_iProgress || m_dOutSince < 0) m_dOutSince = out ? now : -1;
+    if (out && now - m_dOutSince >= kAnswerWait) failed = true;
     m_iProgress = progress;
-    if (failed) m_retry.noteFailure(appTime());
+    if (failed) m_retry.noteFailure(now);
 }
 
 void SceneOpen::onTouchesEnded(const std::vector<stage::Touch*>&) {

@@ -6,11 +6,12 @@
 // load succeeded (the result operations set the data manager's poll counter to 999), it
 // checks in a fixed order what is still missing: auth token renewal, sign-in (the
 // remembered member, else a guest), access token, channel list, then guide, shelf
-// categories, video categories and the type configuration. A failed request is sent
-// again by a later check, without limit, while the splash stays; after a round in which
-// something failed the repeats slow down (2, 4, 8, 16, then every 30 s) until an answer
-// is accepted, and the splash says that the service cannot be reached and when it tries
-// again; a touch tries at once. One second after everything is in it sets up push
+// categories, video categories and the type configuration. A request still out is not
+// sent again; a failed one is sent again by a later check, without limit, while the
+// splash stays. After a round in which something failed, or whose requests have waited
+// kAnswerWait without an answer, the repeats slow down (2, 4, 8, 16, then every 30 s)
+// until an answer is accepted, and the splash says that the service cannot be reached
+// and when it tries again; a touch tries at once. One second after everything is in it sets up push
 // notifications and fades down to the main frame.
 
 #include <string>
@@ -32,6 +33,9 @@ public:
     // The poll period, and the number of polls between two regular checks.
     static constexpr float kPollInterval = 0.1f;
     static constexpr int kPollsPerCheck = 19;
+    // App seconds the splash waits for the requests of a round before it says that the
+    // service cannot be reached (the HTTP client's own bounds are real time).
+    static constexpr double kAnswerWait = 8.0;
     // From the last load to the hand-over, and the fade to the main frame.
     static constexpr float kHandOverDelay = 1.0f;
     static constexpr float kFadeDuration = 1.0f;
@@ -65,6 +69,8 @@ public:
     // -- Failures -------------------------------------------------------------------------
     // Notes the sign-in's outcome, which has no load state of its own.
     void onLoginDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) override;
+    // The renewal is answered: the next check may renew again.
+    void onGetAuthTokenDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag) override;
     // A touch while the splash waits to try again tries at once.
     void onTouchesEnded(const std::vector<stage::Touch*>& touches) override;
     const StartupRetry& getRetry() const { return m_retry; }
@@ -90,6 +96,9 @@ private:
     int m_iProgress = 0;
     // The last sign-in's outcome: 0 not asked, 11 under way, 1 accepted, else failed.
     int m_iLoginState = 0;
+    bool m_bAuthTokenOut = false;
+    // Since when something of the start has been out without an answer; -1 when nothing is.
+    double m_dOutSince = -1;
     stage::WeakRef<stage::Node> m_pRetryNotice;
     stage::WeakRef<stage::Label> m_pRetryLabel;
 

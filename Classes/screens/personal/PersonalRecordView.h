@@ -10,6 +10,8 @@ public:
     virtual bool isEditMode() const = 0;
     // At least one video is chosen for deletion.
     virtual bool hasSelection() const = 0;
+    // The list shows at least one video: without one there is nothing to edit.
+    virtual bool hasRecords() const = 0;
     // Clears the selection and redraws the list where it stands.
     virtual void refreshTableView() = 0;
     // Deletes the chosen favourites / play records.

@@ -35,7 +35,6 @@ PosterGrid::Options gridOptions() {
     PosterGrid::Options options;
     options.rowHeight = static_cast<float>(PosterGrid::tileGap(SceneBase::getWinSize().width)) + PosterGrid::kTileHeight;
     options.captionTagUnit = ScenePersonalRecord::kCaptionTagUnit;
-    options.beyond = PosterGrid::Beyond::Hidden;
     return options;
 }
 
@@ -161,6 +160,7 @@ bool ScenePersonalRecord::renewalLeft() {
 void ScenePersonalRecord::resendList() {
     m_iRenewals = 0;
     openLoadingBox(true);
+    m_retry.watch(this);
     if (isFavourites())
         sendFavouritesRequest();
     else
@@ -191,6 +191,7 @@ void ScenePersonalRecord::onListVideoFavoriteDone(API_STATE_TOKEN_DEF state, con
         clearSelection();
         openLoadingBox(false);
         if (stage::TableView* table = m_pTable.get()) table->reloadData();
+        listArrived();
         if (shownCount() == 0 && isFavourites())
             AlertMgr::shared()->showAlert(kFavouritesTitle, kFavouritesEmpty, std::string(), {});
         return;
@@ -204,6 +205,11 @@ void ScenePersonalRecord::onListVideoFavoriteDone(API_STATE_TOKEN_DEF state, con
         return;
     }
     listFailed();
+}
+
+void ScenePersonalRecord::listArrived() {
+    // The frame's edit button follows the list: unavailable while it is empty.
+    if (MainFrame* frame = getMainFrame()) frame->setEdit(isEditMode() && hasRecords());
 }
 
 void ScenePersonalRecord::onListPlayRecordDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
@@ -220,6 +226,7 @@ void ScenePersonalRecord::onListPlayRecordDone(API_STATE_TOKEN_DEF state, const 
         }
         m_iRenewals = 0;
         m_retry.onSuccess(this);
+        listArrived();
         if (shownCount() == 0) AlertMgr::shared()->showAlert(kRecordsTitle, kRecordsEmpty, std::string(), {});
         return;
     }

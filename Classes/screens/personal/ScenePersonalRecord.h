@@ -96,6 +96,7 @@ public:
     void setEditMode(bool on) override { m_bEdit = on; }
     bool isEditMode() const override { return m_bEdit; }
     bool hasSelection() const override { return !m_vecSelectedCodes.empty(); }
+    bool hasRecords() const override { return shownCount() > 0; }
     void refreshTableView() override;
 
     // -- Table ------------------------------------------------------------------------------
@@ -131,6 +132,8 @@ protected:
 private:
     const ListVideo* shownList() const;
     int shownCount() const;
+    // A list answer is in: the frame's edit button follows it.
+    void listArrived();
     void loadList();
     void sendFavouritesRequest();
     void sendRecordsRequest();

@@ -178,6 +178,7 @@ void VexoScenePersonalConfig::buildPage() {
 
     stage::ControlButton* notify = makeButton(kSwitchOn, kSwitchOn);
     m_pNotifySwitch = notify;
+    notify->setFocusLabel("通知");
     m_pNotifyRow = makeRow(kFrameSingle, "通知", "", notify, &button);
     // The switch acts; the row under it does not.
     if (button) button->setEnabled(false);
@@ -272,6 +273,9 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     stage::ControlButton* cover = makeButton(frame, frame);
     cover->setOpacity(0);
     cover->setPosition(size.width / 2, size.height / 2);
+    // The row says its title; a row whose switch acts is reached through the switch.
+    cover->setFocusLabel(title);
+    cover->setFocusable(dynamic_cast<stage::Control*>(accessory) == nullptr);
     row->addChild(cover);
     *button = cover;
     if (!accessory && !accessoryPicture.empty()) accessory = stage::Sprite::create(accessoryPicture);
@@ -312,6 +316,7 @@ void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title) {
     parts.top = top;
     stage::ControlButton* close = makeButton(kPanelTop, kPanelTop);
     close->setOpacity(0);
+    close->setFocusLabel(title);
     root->addChild(close);
     parts.topButton = close;
     stage::Node* body = stage::Node::create();
@@ -382,6 +387,8 @@ void VexoScenePersonalConfig::buildLoginPanel() {
     stage::EditBox* account = makeField("帳號", y - quarter);
     stage::EditBox* password = makeField("密碼", y - 3 * quarter);
     m_pAccountBox = account;
+    // The sign-in panel's main item: its first field.
+    account->setFocusPreferred(true);
     m_pPasswordBox = password;
     // The account box is masked like the password; its text shows in clear through a
     // label of its own.
@@ -539,6 +546,14 @@ void VexoScenePersonalConfig::nodePostServiceOpen(bool open) {
 void VexoScenePersonalConfig::nodeServiceOpen(bool open) {
     openPanel(kPanelCustomer, open);
     resetAllGroup();
+}
+
+bool VexoScenePersonalConfig::onBackKey() {
+    bool open = false;
+    for (int p = 0; p < kPanelCount; ++p)
+        if (stage::Node* root = m_panels[p].root.get()) open = open || root->isVisible();
+    if (open) closeAllNode();
+    return open;
 }
 
 void VexoScenePersonalConfig::closeAllNode() {

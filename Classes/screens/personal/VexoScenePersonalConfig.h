@@ -100,6 +100,9 @@ public:
     void scrollViewDidZoom(stage::ScrollView*) override {}
     void keyBackClicked() override {}
     void keyMenuClicked() override {}
+    // An open panel closes, as a tap on its row would; with none open the frame asks
+    // whether to leave.
+    bool onBackKey() override;
 
     // -- Parts, for tests; null before the page is built ----------------------------------
     stage::ScrollView* getScrollView() const { return m_pScroll.get(); }

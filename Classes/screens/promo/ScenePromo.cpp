@@ -5,6 +5,7 @@
 #include "Classes/net/CallbackValue.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/shared/PosterGrid.h"
 #include "Classes/screens/promo/PromotionShelves.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
@@ -64,6 +65,7 @@ void ScenePromo::doApiResultDone() {
 }
 
 void ScenePromo::doGetListShelfByCategory() {
+    if (!PromotionShelves::loaded()) m_shelves.retry().watch(this);
     PromotionShelves::request(this, {this, &ScenePromo::onGetListShelfByCategoryDone});
 }
 
@@ -92,14 +94,13 @@ void ScenePromo::reGetAccessTokenThencheckViewData(API_STATE_TOKEN_DEF state, co
 void ScenePromo::setMainLayout() {
     if (stage::TableView* table = m_pTableView.get()) {
         table->reloadData();
-        return;
+    } else if (stage::TableView* made = PosterGrid::createTable(this, this, getWinSize())) {
+        addChild(made);
+        made->setPositionY(made->getPositionY() - kTableDrop);
+        m_pTableView = made;
+        m_iTouchedColumn = -1;
     }
-    stage::TableView* table = PosterGrid::createTable(this, this, getWinSize());
-    if (!table) return;
-    addChild(table);
-    table->setPositionY(table->getPositionY() - kTableDrop);
-    m_pTableView = table;
-    m_iTouchedColumn = -1;
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 // -- Table ----------------------------------------------------------------------------------
@@ -154,13 +155,18 @@ stage::TableViewCell* ScenePromo::tableCellAtIndex(stage::TableView* table, int 
         tile->initWithFile(kPlaceholder);
         tile->setVisible(true);
         const int i = kColumns * row + k;
-        if (!dm || i >= static_cast<int>(dm->m_vecShelf.size())) {
+        const bool listed = dm && i < static_cast<int>(dm->m_vecShelf.size());
+        // A promotion's tile is a focus target, the first one the screen's main item.
+        tile->setFocusable(listed);
+        tile->setFocusPreferred(listed && i == 0);
+        if (!listed) {
             tile->setVisible(false);
             if (caption) caption->setString("");
             continue;
         }
         const ShelfItem& shelf = dm->m_vecShelf[static_cast<std::size_t>(i)];
         if (caption) caption->setString(shelf.shelfname);
+        tile->setFocusLabel(shelf.shelfname);
         ApiResourceLoader::doGetSpriteImage(false, getScene(), {this, &ScenePromo::onGetImageDone}, tile, row, "",
                                             dm->m_strAccessToken, shelf.getVodImageCode(false),
                                             static_cast<int>(kTileWidth), static_cast<int>(kTileHeight));
@@ -176,7 +182,12 @@ void ScenePromo::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
     if (m_shelves.onTouch(this, [this] { checkViewData(); })) return;
     m_iTouchedColumn = columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void ScenePromo::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void ScenePromo::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void ScenePromo::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();
@@ -184,6 +195,7 @@ void ScenePromo::tableCellTouched(stage::TableView*, stage::TableViewCell* cell)
     const int index = kColumns * cell->getIdx() + m_iTouchedColumn;
     if (index >= static_cast<int>(dm->m_vecShelf.size())) return;
     dm->m_iShelfIndex = index;
+    ListPlace::remember(dm, m_pTableView.get());
     dm->m_iViewIndex = VexoSceneMain::kViewPromoDetail;
     FrameNavigation::replaceFrame(this);
 }

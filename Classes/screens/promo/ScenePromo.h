@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/promo/PromotionShelves.h"
 #include "engine/base/WeakRef.h"
@@ -55,6 +56,9 @@ public:
     int numberOfCellsInTableView(stage::TableView* table) override;
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    // A held tile shows pressed.
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void scrollViewDidScroll(stage::ScrollView*) override {}
     void scrollViewDidZoom(stage::ScrollView*) override {}
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
@@ -78,5 +82,6 @@ private:
     stage::Size m_cellSize;
     int m_iGap = 0;
     int m_iTouchedColumn = -1;
+    TilePress m_press;
     PromotionShelves m_shelves;
 };

@@ -41,12 +41,6 @@ constexpr float kMargin = 0.025f;
 // The page is dark: the texts are drawn light on it.
 const stage::Color3B kTextColor(255, 255, 255);
 
-PosterGrid::Options gridOptions() {
-    PosterGrid::Options options;
-    options.beyond = PosterGrid::Beyond::Hidden;
-    return options;
-}
-
 }  // namespace
 
 ScenePromoSub* ScenePromoSub::create() {
@@ -59,7 +53,7 @@ bool ScenePromoSub::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     setBackground();
-    PosterGrid::Options options = gridOptions();
+    PosterGrid::Options options;
     stage::WeakRef<ScenePromoSub> weak(this);
     options.decorateTile = [weak](stage::Sprite* tile, int column) {
         if (ScenePromoSub* self = weak.get()) self->addPlayButton(tile, column);
@@ -134,6 +128,7 @@ void ScenePromoSub::doApiResultDone() {
 }
 
 void ScenePromoSub::doGetListShelfByCategory() {
+    if (!PromotionShelves::loaded()) m_shelves.retry().watch(this);
     PromotionShelves::request(this, {this, &ScenePromoSub::onGetListShelfByCategoryDone});
 }
 
@@ -166,6 +161,7 @@ void ScenePromoSub::doListVideoByShelf() {
     const ShelfItem* shelf = selectedShelf();
     if (!dm || !shelf || videoCount() > 0) return;
     openLoadingBox(true);
+    m_videoRetry.watch(this);
     if (ZADUDAV::Shelf::doListVideoByShelf(false, getScene(), {this, &ScenePromoSub::onGetListVideoByShelfDone},
                                            dm->m_strAccessToken, dm->getApiDeviceCode(), shelf->shelfcode, kFirstRow,
                                            kRows) == 0)
@@ -335,8 +331,16 @@ void ScenePromoSub::onReGetTokenDone2(API_STATE_TOKEN_DEF, const Json::Value&, c
     m_playFlow->play(std::move(request));
 }
 
+bool ScenePromoSub::onBackKey() {
+    backToPromotions();
+    return true;
+}
+
 void ScenePromoSub::topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent) {
-    if (!sender || sender != getTopLayerButtonLeft()) return;
+    if (sender && sender == getTopLayerButtonLeft()) backToPromotions();
+}
+
+void ScenePromoSub::backToPromotions() {
     DataManager* dm = data();
     if (!dm) return;
     dm->m_iViewIndex = VexoSceneMain::kViewPromo;

@@ -80,6 +80,8 @@ public:
     void onReGetTokenDone2(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
     // Back to the promotions.
     void topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
+    // The back key does what the back button does.
+    bool onBackKey() override;
 
     void keyBackClicked() override {}
     void keyMenuClicked() override {}
@@ -94,6 +96,7 @@ protected:
     ~ScenePromoSub() override = default;
 
 private:
+    void backToPromotions();
     const ShelfItem* selectedShelf() const;
     const ListVideo* selectedVideos() const;
     int videoCount() const;

@@ -4,6 +4,7 @@
 
 #include "Classes/SceneBase.h"
 #include "Classes/data/DataManager.h"
+#include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/FUtils.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/ZADUDAVMedia.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kAccessTokenRefused = "EA001";
 constexpr const char* kAuthTokenRefused = "EA002";
 constexpr const char* kWithdrawn = "00002";
+constexpr const char* kNotReleased = "00004";
 constexpr const char* kMediaTypeVideo = "01";
 constexpr const char* kUrlTypeVod = "vod";
 constexpr const char* kTabletBitrate = "tabletSmil";
@@ -91,7 +93,13 @@ bool CataloguePlayFlow::play(Request request) {
     m_request = std::move(request);
     m_iRenewals = 0;
     m_bBusy = true;
-    openLoadingBox(true);
+    SceneBase* screen = m_screen.get();
+    if (MainFrame* frame = screen ? screen->getMainFrame() : nullptr) {
+        stage::WeakRef<CataloguePlayFlow> weak(this);
+        frame->OpenCancellableLoadingBox([weak] {
+            if (CataloguePlayFlow* flow = weak.get()) flow->cancel();
+        });
+    }
     if (send(m_request.fileKey)) return true;
     finish();
     fail(std::string());
@@ -107,12 +115,23 @@ bool CataloguePlayFlow::send(const std::string& fileKey) {
         sentBitrate(dm->m_strBitrate, m_request.bitrate), dm->m_userInfo.strCuId,
         FUtils::Codec::md5(FDeviceInfo::GetMacAddress()), FUtils::Codec::URLEncoded(dm->getApiDeviceName()));
     if (transfer == 0) QVLog("catalogue play: the stream request could not be sent");
+    m_lTransfer = transfer;
     return transfer != 0;
+}
+
+void CataloguePlayFlow::cancel() {
+    if (!m_bBusy) return;
+    QVLog("catalogue play: given up");
+    ApiBaseTaskHelper::CancelTask(m_lTransfer);
+    m_lTransfer = 0;
+    finish();
+    openLoadingBox(false);
 }
 
 // -- Answers --------------------------------------------------------------------------------
 
 void CataloguePlayFlow::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string&) {
+    m_lTransfer = 0;
     // The screen may have gone with its main frame while the answer was on its way.
     stage::RefPtr<SceneBase> screen(m_screen.get());
     if (!screen) {
@@ -149,7 +168,8 @@ void CataloguePlayFlow::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json:
 
 void CataloguePlayFlow::onReGetTokenDone(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&) {
     // Sent again whatever the renewal's state: a refused renewal meets its refusal in the
-    // stream answer, which the renewal count bounds.
+    // stream answer, which the renewal count bounds. Not once the play was given up.
+    if (!m_bBusy) return;
     if (!m_screen) {
         m_bBusy = false;
         return;
@@ -168,6 +188,11 @@ void CataloguePlayFlow::fail(const std::string& code) {
     if (!screen) return;
     if (code == kWithdrawn && !m_request.withdrawnTitle.empty()) {
         AlertMgr::shared()->showAlert(m_request.withdrawnTitle, m_request.withdrawnText, std::string(), {});
+        return;
+    }
+    // The service said why: the user is told that, not that something went wrong.
+    if (code == kNotReleased) {
+        PlayFailureBox::show(screen->getParent(), PlayFailureBox::kNotReleasedTitle, PlayFailureBox::kNotReleasedContent);
         return;
     }
     PlayFailureBox::show(screen->getParent());

@@ -12,8 +12,11 @@
 //   the same description (the video the user chose), at most kMaxRenewals times per play;
 // - on any other failure closes the loading box and tells the user once, in an
 //   information box, that the video cannot be played now; "00002" (withdrawn) gives the
-//   screen's own message instead when the Request names one.
+//   screen's own message instead when the Request names one, and "00004" says the video
+//   is not yet released.
 // A second play while one is out (request or renewal) is refused: play() returns false.
+// A tap on the loading box or the back key gives the play up: the request is stopped, the
+// box closes and nothing more comes of it.
 //
 // How a screen uses it:
 //
@@ -52,6 +55,7 @@ public:
     // The texts of the information box of a failed play.
     static constexpr const char* kFailureTitle = PlayFailureBox::kTitle;
     static constexpr const char* kFailureText = PlayFailureBox::kContent;
+    static constexpr const char* kNotReleasedTitle = PlayFailureBox::kNotReleasedTitle;
 
     // The bit rate a request sends: Swapped sends "tabletSmil" as "mobileSmil"; Plain
     // sends the setting as it is. The record always carries the setting as it is.
@@ -101,6 +105,8 @@ public:
     // loading box is closed and the failure box shown).
     bool play(Request request);
     bool isBusy() const { return m_bBusy; }
+    // Gives up the play that is out; nothing when none is.
+    void cancel();
     // The description of the play out (or of the last one).
     const Request& request() const { return m_request; }
     // The last record handed to the player; null before any.
@@ -132,5 +138,7 @@ private:
     Request m_request;
     bool m_bBusy = false;
     int m_iRenewals = 0;
+    // The stream request under way, for giving it up.
+    long m_lTransfer = 0;
     Json::Value m_lastRecord;
 };

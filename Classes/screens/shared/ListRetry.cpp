@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char* kRepeatKey = "ListRetry.repeat";
+constexpr const char* kWaitKey = "ListRetry.wait";
 constexpr const char* kMessageFont = "Tahoma";
 constexpr float kMessageFontSize = 32.f;
 // The message stands above every part of the view but under the frame's boxes.
@@ -36,10 +37,23 @@ bool ListRetry::onFailure(SceneBase* view, const std::function<void()>& repeat, 
     return false;
 }
 
+void ListRetry::watch(SceneBase* view, const std::string& message) {
+    if (!view || view->isScheduled(kWaitKey) || isShowingMessage(view)) return;
+    // This object is a member of the view, which owns the timer: both go together.
+    view->scheduleOnce(
+        [this, view, message](float) {
+            // Spent: a late failure shows the message again rather than repeating.
+            m_iFailures = kMaxRepeats;
+            showMessage(view, message);
+        },
+        kAnswerWait, kWaitKey);
+}
+
 void ListRetry::showMessage(SceneBase* view, const std::string& message) {
     if (!view) return;
     if (MainFrame* frame = view->getMainFrame()) frame->OpenLoadingBox(false);
     view->unschedule(kRepeatKey);
+    view->unschedule(kWaitKey);
     // The message on a dark pane of its own, readable over any background, above the
     // view's parts; a message already shown takes the new text.
     if (stage::Node* old = view->getChildByTag(kMessageTag)) view->removeChild(old, true);
@@ -80,6 +94,7 @@ void ListRetry::onSuccess(SceneBase* view) {
     m_iFailures = 0;
     if (view) {
         view->unschedule(kRepeatKey);
+        view->unschedule(kWaitKey);
         hideMessage(view);
     }
 }

@@ -12,7 +12,12 @@
 //     void onTouchesBegan(...) { if (m_retry.onTouch(this, [this] { checkViewData(); })) return; ... }
 //     // a list that arrived: m_retry.onSuccess(this);
 //
-// The repeat is scheduled on the view itself, so it dies with the view.
+// A service that takes the request and never answers must not keep the loading box up
+// through every repeat: watch() after the first request starts a wait of kAnswerWait app
+// seconds, which repeats do not restart; when no list has come by then, the loading box
+// closes and the message shows. A list that comes later still replaces the message.
+//
+// The repeat and the wait are scheduled on the view itself, so they die with the view.
 
 #include <functional>
 #include <string>
@@ -23,6 +28,7 @@ class ListRetry {
 public:
     static constexpr int kMaxRepeats = 3;
     static constexpr float kFirstPause = 1.f;
+    static constexpr float kAnswerWait = 12.f;
     static constexpr int kMessageTag = 77001;
     // The default message: the content cannot be had now; a touch tries again.
     static constexpr const char* kFailureText = "暫時無法取得內容\n請輕觸畫面重試";
@@ -42,6 +48,8 @@ public:
     bool onTouch(SceneBase* view, const std::function<void()>& repeat);
     // The list arrived: the count starts again and any message goes.
     void onSuccess(SceneBase* view);
+    // The list was asked for: the wait for an answer starts unless it runs already.
+    void watch(SceneBase* view, const std::string& message = kFailureText);
 
     // Failures since the last success or touch.
     int failures() const { return m_iFailures; }

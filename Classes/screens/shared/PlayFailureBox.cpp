@@ -4,12 +4,14 @@
 #include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/director/Director.h"
 
-PopUpBox* PlayFailureBox::show(stage::Node* frame) {
+PopUpBox* PlayFailureBox::show(stage::Node* frame) { return show(frame, kTitle, kContent); }
+
+PopUpBox* PlayFailureBox::show(stage::Node* frame, const char* title, const char* content) {
     if (!frame) return nullptr;
     const stage::Size win = stage::Director::getInstance()->getWinSize();
     PopUpBox* box = PopUpBox::create(stage::Size(kWidth * win.width, kHeight * win.height));
     if (!box) return nullptr;
-    box->setMessage(kTitle, kContent);
+    box->setMessage(title, content);
     frame->addChild(box, VexoSceneMain::kBoxZOrder);
     return box;
 }

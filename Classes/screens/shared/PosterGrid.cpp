@@ -54,6 +54,8 @@ stage::TableView* PosterGrid::createTable(stage::TableViewDataSource* source, st
     table->setDirection(stage::ScrollView::Direction::Vertical);
     table->setVerticalFillOrder(stage::TableView::VerticalFillOrder::TopDown);
     table->setDelegate(delegate);
+    // Tiles under the main frame's bottom bar take no touch; the keys scroll them above it.
+    table->setFocusFloor(SceneBase::getSizeByFile(kBottomBarPicture).height);
     table->reloadData();
     return table;
 }
@@ -65,12 +67,6 @@ PosterGrid::PosterAt PosterGrid::videosOf(const std::vector<VideoItem>* videos) 
         poster = {video.getPosterImgCode(), video.videoname};
         return true;
     };
-}
-
-PosterGrid::Options PosterGrid::hidingBeyond() {
-    Options options;
-    options.beyond = Beyond::Hidden;
-    return options;
 }
 
 // -- Cells ----------------------------------------------------------------------------------
@@ -166,9 +162,14 @@ stage::TableViewCell* PosterGrid::cellAtRow(stage::TableView* table, int row, co
         stage::Sprite* tile = tileAt(cell, k);
         stage::Label* caption = captionAt(cell, k);
         Poster poster;
-        if (posterAt && posterAt(itemIndex(row, k), poster)) {
+        const bool listed = posterAt && posterAt(itemIndex(row, k), poster);
+        // A tile of the list is a focus target, the list's first one the screen's main item.
+        tile->setFocusable(listed);
+        tile->setFocusPreferred(listed && itemIndex(row, k) == 0);
+        if (listed) {
+            tile->setFocusLabel(poster.caption);
             showPoster(tile, caption, poster, row, images);
-        } else if (m_options.beyond == Beyond::Hidden) {
+        } else {
             tile->setVisible(false);
         }
     }

@@ -5,7 +5,8 @@
 //
 // A tile is a sprite of the placeholder "watermark.png" (208 x 312, tag k + 1 for column
 // k), with a translucent caption bar along its lower edge and a "Tahoma" 24 caption on
-// the bar. A table of n tiles has the rows for n tiles plus one more.
+// the bar. A table of n tiles has the rows for n tiles plus one more; tiles beyond the
+// list are hidden, so nothing that looks like a poster does nothing on a tap.
 //
 // How a screen uses it: it holds a PosterGrid by value (with Options where its tiles
 // differ), is the table's data source and delegate, and forwards to the grid:
@@ -16,7 +17,10 @@
 //         return m_grid.cellAtRow(t, row, [&](int i, PosterGrid::Poster& p) { ...; return i < n; },
 //                                 {getScene(), {this, &MyView::onGetImageDone}, token});
 //     }
-//     void onTouchesBegan(...)        { m_column = PosterGrid::columnAt(point, winWidth, barHeight); }
+//     void onTouchesBegan(...)        { m_column = PosterGrid::columnAt(point, winWidth, barHeight);
+//                                       m_press.pressColumn(m_column); }
+//     void tableCellHighlight(t, cell)   { m_press.pressRow(cell); }    // TilePress.h
+//     void tableCellUnhighlight(t, cell) { m_press.release(); }
 //     void tableCellTouched(t, cell)  { if (m_column >= 0) open(PosterGrid::itemIndex(cell->getIdx(), m_column)); }
 //     void onGetImageDone(bool ok, CallbackValue& v) { if (stillShown) PosterGrid::pictureArrived(m_table, ok, v); }
 //
@@ -56,17 +60,10 @@ public:
     // The picture whose height is the main frame's bottom bar: touches below it are the bar's.
     static constexpr const char* kBottomBarPicture = "Below Base.png";
 
-    // What a tile beyond the end of the list shows.
-    enum class Beyond {
-        Placeholder,  // the placeholder with an empty caption (station rows)
-        Hidden,       // nothing: the tile is hidden (category, free zone, promotions, records)
-    };
-
     struct Options {
         float rowHeight = kRowHeight;
         // Caption tag of column k: 10 x (k + 1) + captionTagUnit (11, 21, 31 by default).
         int captionTagUnit = 1;
-        Beyond beyond = Beyond::Placeholder;
         // Called once for each tile of a new cell, after its caption: a screen adds its
         // own parts (a play button, a selection toggle) here.
         std::function<void(stage::Sprite* tile, int column)> decorateTile;
@@ -83,9 +80,6 @@ public:
     // Tile i of a list of videos: its poster and its name. `videos` is read at each call
     // and may be null (no tiles).
     static PosterAt videosOf(const std::vector<VideoItem>* videos);
-    // The options of a grid whose tiles beyond the list are hidden.
-    static Options hidingBeyond();
-
     // Where the poster requests go: the guard scene (the scene holding the main frame),
     // the screen's picture callback and the access token.
     struct ImageRequest {

@@ -15,6 +15,8 @@ stage::ControlButton* add(stage::Sprite* tile, int column, int unit, const std::
     stage::ControlButton* button = SceneBase::getButtonByFile(picture);
     button->setTag(10 * (column + 1) + unit);
     button->setPosition(size.width / 2, size.height / 2);
+    // The tile is the focus target: OK taps its centre, where this button stands.
+    button->setFocusable(false);
     button->addTargetWithActionForControlEvents(target, std::move(action), stage::ControlEvent::TouchUpInside);
     tile->addChild(button);
     return button;

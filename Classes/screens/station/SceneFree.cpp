@@ -4,6 +4,7 @@
 #include "Classes/net/CallbackValue.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/station/StationRequests.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
 #include "engine/input/Touch.h"
@@ -53,6 +54,7 @@ void SceneFree::onEnterTransitionDidFinish() {
 
 void SceneFree::requestShelf() {
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::freeZone(getScene(), {this, &SceneFree::onListVideoByShelfDone});
 }
 
@@ -90,13 +92,12 @@ void SceneFree::onGetImageDone(bool success, CallbackValue& value) {
 void SceneFree::setMainLayout() {
     if (stage::TableView* table = m_pTableView.get()) {
         table->reloadData();
-        return;
+    } else if (stage::TableView* made = PosterGrid::createTable(this, this, getWinSize())) {
+        addChild(made);
+        made->setPositionY(made->getPositionY() - kTableDrop);
+        m_pTableView = made;
     }
-    stage::TableView* table = PosterGrid::createTable(this, this, getWinSize());
-    if (!table) return;
-    addChild(table);
-    table->setPositionY(table->getPositionY() - kTableDrop);
-    m_pTableView = table;
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 stage::Size SceneFree::cellSizeForTable(stage::TableView*) { return m_grid.cellSize(); }
@@ -117,13 +118,19 @@ void SceneFree::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
     if (m_retry.onTouch(this, [this] { requestShelf(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void SceneFree::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneFree::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneFree::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();
     if (!dm || !cell || m_iTouchedColumn < 0) return;
     dm->m_iSelectedIndex = PosterGrid::itemIndex(cell->getIdx(), m_iTouchedColumn);
     if (dm->m_iSelectedIndex >= static_cast<int>(dm->m_listShelfVideo.items.size())) return;
+    ListPlace::remember(dm, m_pTableView.get());
     dm->m_iViewIndex = VexoSceneMain::kViewDetail;
     dm->m_iSectionIndex = VexoSceneMain::kSectionNone;
     FrameNavigation::replaceFrame(this);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/shared/PosterGrid.h"
@@ -39,6 +40,9 @@ public:
     int numberOfCellsInTableView(stage::TableView* table) override;
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    // A held tile shows pressed.
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
 
     stage::TableView* getTableView() const { return m_pTableView.get(); }
@@ -54,7 +58,8 @@ private:
     bool isCurrent() const;
 
     stage::WeakRef<stage::TableView> m_pTableView;
-    PosterGrid m_grid{PosterGrid::hidingBeyond()};
+    PosterGrid m_grid;
     ListRetry m_retry;
     int m_iTouchedColumn = -1;
+    TilePress m_press;
 };

@@ -6,6 +6,7 @@
 #include "Classes/net/FUtils.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/station/MovieTypes.h"
 #include "Classes/screens/station/StationRequests.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
@@ -87,6 +88,11 @@ void SceneStation::onEnterTransitionDidFinish() {
     if (dm->m_iSectionIndex == kSectionMovie) {
         dm->m_strCategoryCode = kMovieCategory;
         dm->m_strTypeCode.clear();
+    }
+    // The table shows the new section's list at once, empty while it is asked for, never
+    // the last section's posters under the new section's selection.
+    if (stage::TableView* table = m_pTableView.get()) table->reloadData();
+    if (dm->m_iSectionIndex == kSectionMovie) {
         doApiResultDone();
         requestNewsImages();
         return;
@@ -116,6 +122,7 @@ void SceneStation::buildOrReload() {
     } else {
         setMainLayout();
     }
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 void SceneStation::doApiResultDone() {
@@ -148,6 +155,7 @@ void SceneStation::doListVideoHot() {
     if (!dm || !dm->m_mapVideoByCategory[kHotList].items.empty()) return;
     dm->m_mapVideoByCategory[kHotList].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::hotList(getScene(), {this, &SceneStation::onGetListVideoHotDone});
 }
 
@@ -156,6 +164,7 @@ void SceneStation::doListVideoOther() {
     if (!dm || !dm->m_mapVideoByCategory[dm->m_strCategoryCode].items.empty()) return;
     dm->m_mapVideoByCategory[dm->m_strCategoryCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::videosOfCategory(getScene(), {this, &SceneStation::onGetListVideoOtherDone},
                                       dm->m_strCategoryCode);
 }
@@ -165,6 +174,7 @@ void SceneStation::doListEpisodeByCategory() {
     if (!dm || !dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].items.empty()) return;
     dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::episodesOfCategory(getScene(), {this, &SceneStation::onGetListEpisodeByCategoryDone},
                                         dm->m_strCategoryCode);
 }
@@ -210,6 +220,16 @@ void SceneStation::reGetAccessTokenThencheckViewData(API_STATE_TOKEN_DEF state, 
     m_retry.onFailure(this, [this] { checkViewData(); });
 }
 
+void SceneStation::askAgain() {
+    if (!isMovieSection()) {
+        checkViewData();
+        return;
+    }
+    // The movie section's genres are fixed; what failed there is their news pictures.
+    openLoadingBox(true);
+    requestNewsImages();
+}
+
 void SceneStation::requestNewsImages() {
     StationRequests::newsImages(getScene(), {this, &SceneStation::onGetListNewsImageDone});
 }
@@ -219,6 +239,7 @@ void SceneStation::onGetListNewsImageDone(API_STATE_TOKEN_DEF state, const Json:
     if (state == API_STATE_SUCCESS) {
         openLoadingBox(false);
         if (stage::TableView* table = m_pTableView.get()) table->reloadData();
+        ListPlace::restore(data(), m_pTableView.get());
         return;
     }
     if (statusCode(json) == kAccessTokenRefused) {
@@ -325,13 +346,18 @@ void SceneStation::dismissFirstUse() {
 
 void SceneStation::onTouchesBegan(const std::vector<stage::Touch*>& touches) {
     if (touches.empty()) return;
-    if (m_retry.onTouch(this, [this] { checkViewData(); })) return;
+    if (m_retry.onTouch(this, [this] { askAgain(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
 
 void SceneStation::scrollViewDidScroll(stage::ScrollView*) {
     if (firstUse()) dismissFirstUse();
 }
+
+void SceneStation::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneStation::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneStation::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();
@@ -351,6 +377,7 @@ void SceneStation::tableCellTouched(stage::TableView*, stage::TableViewCell* cel
     }
     dm->m_iSelectedIndex = i;
     dm->m_iTouchedIndex = i;
+    ListPlace::remember(dm, m_pTableView.get());
     if (code == kMovieCategory && dm->m_strTypeCode.empty()) {
         dm->m_iViewIndex = VexoSceneMain::kViewCategory;
         dm->m_strTypeCode = movieTypeAt(dm->m_jsonMovieSetting, i).code;

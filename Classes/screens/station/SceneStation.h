@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/shared/PosterGrid.h"
@@ -70,6 +71,9 @@ public:
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
     stage::TableViewCell* getCellByMovie(stage::TableView* table, int idx);
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    // A held tile shows pressed.
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void scrollViewDidScroll(stage::ScrollView* view) override;
     // Records the touched column; a touch on the "try again" message asks again.
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
@@ -93,6 +97,8 @@ private:
     // One list answer: build, or repeat at a pace, or renew the access token.
     void onListDone(API_STATE_TOKEN_DEF state, const Json::Value& json);
     void requestNewsImages();
+    // A touch on the "try again" message: the section's failed request once more.
+    void askAgain();
     void buildOrReload();
     void openLoadingBox(bool show);
     bool isCurrent() const;
@@ -104,4 +110,5 @@ private:
     PosterGrid m_grid;
     ListRetry m_retry;
     int m_iTouchedColumn = -1;
+    TilePress m_press;
 };

@@ -4,6 +4,7 @@
 #include "Classes/net/CallbackValue.h"
 #include "Classes/screens/frame/FrameNavigation.h"
 #include "Classes/MainFrame.h"
+#include "Classes/screens/shared/ListPlace.h"
 #include "Classes/screens/station/MovieTypes.h"
 #include "Classes/screens/station/StationRequests.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
@@ -68,6 +69,7 @@ void SceneStationClass::buildOrReload() {
     } else {
         setMainLayout();
     }
+    ListPlace::restore(data(), m_pTableView.get());
 }
 
 void SceneStationClass::doApiResultDone() {
@@ -88,6 +90,7 @@ void SceneStationClass::doListVideoByType() {
     if (!dm || itemCount() > 0 || m_bRequestDone) return;
     dm->m_mapVideoByType[dm->m_strTypeCode].clear();
     openLoadingBox(true);
+    m_retry.watch(this);
     StationRequests::videosOfType(getScene(), {this, &SceneStationClass::onGetListVideoByTypeDone},
                                   dm->m_strTypeCode);
 }
@@ -160,7 +163,12 @@ void SceneStationClass::onTouchesBegan(const std::vector<stage::Touch*>& touches
     // A touch on the message asks again, unless the genre has answered: then it says so again.
     if (m_retry.onTouch(this, [this] { doApiResultDone(); })) return;
     m_iTouchedColumn = PosterGrid::columnAt(convertToNodeSpace(touches.front()->getLocation()));
+    m_press.pressColumn(m_iTouchedColumn);
 }
+
+void SceneStationClass::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneStationClass::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
 
 void SceneStationClass::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {
     DataManager* dm = data();
@@ -170,9 +178,15 @@ void SceneStationClass::tableCellTouched(stage::TableView*, stage::TableViewCell
         dm->m_iSelectedIndex = -1;
         return;
     }
+    ListPlace::remember(dm, m_pTableView.get());
     if (dm->m_iViewIndex == VexoSceneMain::kViewCategory) dm->m_iSectionIndex = VexoSceneMain::kSectionMovieDetail;
     dm->m_iViewIndex = VexoSceneMain::kViewDetail;
     FrameNavigation::replaceFrame(this);
+}
+
+bool SceneStationClass::onBackKey() {
+    topLayerLeftButtonCallback(getTopLayerButtonLeft(), stage::ControlEvent::TouchUpInside);
+    return true;
 }
 
 void SceneStationClass::topLayerLeftButtonCallback(stage::Ref*, stage::ControlEvent) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Classes/SceneBase.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/shared/PosterGrid.h"
@@ -48,9 +49,14 @@ public:
     stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int idx) override;
     stage::TableViewCell* getCellByMovieSubClass(stage::TableView* table, int idx);
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    // A held tile shows pressed.
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
     // Back to the station's movie section.
     void topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
+    // The back key does what the back button does.
+    bool onBackKey() override;
 
     stage::TableView* getTableView() const { return m_pTableView.get(); }
     bool isRequestDone() const { return m_bRequestDone; }
@@ -69,8 +75,9 @@ private:
     void showEmpty();
 
     stage::WeakRef<stage::TableView> m_pTableView;
-    PosterGrid m_grid{PosterGrid::hidingBeyond()};
+    PosterGrid m_grid;
     ListRetry m_retry;
     int m_iTouchedColumn = -1;
+    TilePress m_press;
     bool m_bRequestDone = false;
 };

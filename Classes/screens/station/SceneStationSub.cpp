@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kHotCategory = "sh000003";
 constexpr const char* kHotList = "HOT";
 constexpr const char* kConcertCategory = "concert";
+constexpr const char* kMovieCategory = "movie";
 constexpr const char* kAccessTokenRefused = "EA001";
 constexpr const char* kMainFile = "01";
 constexpr const char* kBackOff = "Back btn_off.png";
@@ -71,6 +72,8 @@ stage::ControlButton* invisibleButtonOver(stage::ColorLayer* layer, SceneStation
     button->setPreferredSize(size);
     button->setPosition(size.width / 2, size.height / 2);
     button->setZoomOnTouchDown(false);
+    // It says what the layer under it shows.
+    button->setFocusLabel(layer->getFocusLabel());
     stage::WeakRef<SceneStationSub> weak(view);
     button->addTargetWithActionForControlEvents(
         view,
@@ -204,26 +207,63 @@ bool SceneStationSub::checkStationData() {
     DataManager* dm = data();
     if (!dm) return false;
     if (dm->m_strCategoryCode == kHotCategory) {
-        if (!dm->m_mapVideoByCategory[kHotList].items.empty()) return true;
+        if (heldListServes(dm->m_mapVideoByCategory[kHotList].items)) return true;
         doListVideoHot();
         return false;
     }
-    if (dm->m_strCategoryCode == kConcertCategory) {
-        if (!dm->m_mapVideoByCategory[dm->m_strCategoryCode].items.empty()) return true;
+    // The movie section's list is its category's, as the concert section's; a movie
+    // opened from a push goes by its genre (below).
+    const bool movieSection =
+        dm->m_strCategoryCode == kMovieCategory && dm->m_iSectionIndex != VexoSceneMain::kSectionMovieDetail;
+    if (dm->m_strCategoryCode == kConcertCategory || movieSection) {
+        if (heldListServes(dm->m_mapVideoByCategory[dm->m_strCategoryCode].items)) return true;
         doListVideoOther();
         return false;
     }
     if (dm->m_iSectionIndex == VexoSceneMain::kSectionMovieDetail) {
-        if (!dm->m_mapVideoByType[dm->m_strTypeCode].items.empty()) return true;
+        if (heldListServes(dm->m_mapVideoByType[dm->m_strTypeCode].items)) return true;
         doListVideoByType();
         return false;
     }
     if (dm->m_iSectionIndex != kSectionFree) {
-        if (!dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].items.empty()) return true;
-        doListEpisodeByCategory();
+        const std::vector<VideoEpisode>& episodes = dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].items;
+        if (episodes.empty()) {
+            doListEpisodeByCategory();
+            return false;
+        }
+        if (dm->m_strPushVideoCode.empty()) return true;
+        // A push names its series by code: the held list is searched, not the index.
+        openLoadingBox(true);
+        openPushedEpisode();
         return false;
     }
     return true;
+}
+
+bool SceneStationSub::heldListServes(const std::vector<VideoItem>& items) {
+    DataManager* dm = data();
+    if (!dm || items.empty()) return false;
+    return dm->m_strPushVideoCode.empty() || selectPushedVideo(items);
+}
+
+bool SceneStationSub::selectPushedVideo(const std::vector<VideoItem>& items) {
+    DataManager* dm = data();
+    if (!dm) return false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].getVideoFile(kMainFile).filekey != dm->m_strPushVideoCode) continue;
+        dm->m_iSelectedIndex = static_cast<int>(i);
+        // A push opens its video once; later entries go by the selected index again.
+        forgetPush();
+        return true;
+    }
+    return false;
+}
+
+void SceneStationSub::forgetPush() {
+    if (DataManager* dm = data()) {
+        dm->m_strPushVideoCode.clear();
+        dm->m_strEpisodeCode.clear();
+    }
 }
 
 void SceneStationSub::doListVideoHot() {
@@ -269,26 +309,28 @@ void SceneStationSub::onGetListVideoByTypeDone(API_STATE_TOKEN_DEF, const Json::
 }
 
 void SceneStationSub::findPushedVideo(const std::vector<VideoItem>& items) {
-    DataManager* dm = data();
-    if (!dm) return;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].getVideoFile(kMainFile).filekey != dm->m_strPushVideoCode) continue;
-        dm->m_iSelectedIndex = static_cast<int>(i);
+    if (selectPushedVideo(items)) {
         onEnterTransitionDidFinish();
         return;
     }
+    forgetPush();
     tellNotFound();
 }
 
 void SceneStationSub::onGetListEpisodeByCategoryDone(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&) {
+    openPushedEpisode();
+}
+
+void SceneStationSub::openPushedEpisode() {
     DataManager* dm = data();
     if (!dm) return;
+    const std::string episodeCode = dm->m_strEpisodeCode;
+    forgetPush();
     const std::vector<VideoEpisode>& episodes = dm->m_mapEpisodeByCategory[dm->m_strCategoryCode].items;
     for (std::size_t i = 0; i < episodes.size(); ++i) {
-        if (episodes[i].episodecode != dm->m_strEpisodeCode) continue;
+        if (episodeCode.empty() || episodes[i].episodecode != episodeCode) continue;
         dm->m_iSelectedIndex = static_cast<int>(i);
-        StationRequests::videosOfEpisode(getScene(), {this, &SceneStationSub::onListVideoByEpisodeDone},
-                                         dm->m_strEpisodeCode);
+        StationRequests::videosOfEpisode(getScene(), {this, &SceneStationSub::onListVideoByEpisodeDone}, episodeCode);
         return;
     }
     tellNotFound();
@@ -330,11 +372,18 @@ void SceneStationSub::onGetVideoDone(API_STATE_TOKEN_DEF, const Json::Value&, co
 void SceneStationSub::onReGetTokenDone2(API_STATE_TOKEN_DEF, const Json::Value&, const std::string&) {
     DataManager* dm = data();
     if (!dm) return;
-    const std::vector<VideoFile>& files = dm->m_videoClicked.files;
+    const VideoItem* touched = originVideo();
     CataloguePlayFlow::Request request;
-    if (!files.empty()) {
-        m_strVideoCode = files.front().videocode;
-        request.fileKey = files.front().filekey;
+    // A failed record request leaves the previous video as the clicked one: its files
+    // serve only when it is the touched item, else the item's own main file does.
+    if (touched && dm->m_videoClicked.videocode != touched->videocode) {
+        const VideoFile main = touched->getVideoFile(kMainFile);
+        m_strVideoCode = main.videocode.empty() ? touched->videocode : main.videocode;
+        request.fileKey = main.filekey;
+    } else if (!dm->m_videoClicked.files.empty()) {
+        const VideoFile& first = dm->m_videoClicked.files.front();
+        m_strVideoCode = first.videocode;
+        request.fileKey = first.filekey;
     }
     request.bitrate = CataloguePlayFlow::Bitrate::Swapped;
     if (const VideoItem* video = originVideo()) request.renewedFileKey = video->getVideoFile(kMainFile).filekey;
@@ -604,6 +653,10 @@ stage::TableViewCell* SceneStationSub::getCellType1(stage::TableView* table, int
         const int n = kGridColumns * idx + i;
         label->setString(tileNumber(n));
         tile->setVisible(n <= m_iTileCount);
+        // Each numbered tile is a focus target; OK taps it, so the touch rules choose.
+        tile->setFocusable(n <= m_iTileCount);
+        tile->setFocusPreferred(n == 1);
+        tile->setFocusLabel("第" + std::to_string(n) + "集");
     }
     return cell;
 }
@@ -632,6 +685,9 @@ stage::TableViewCell* SceneStationSub::getCellType2(stage::TableView* table, int
     const bool inside = items && idx < static_cast<int>(items->size()) && video;
     label->setString(inside ? reduceString(video->videoname, kTitleLimit) : "Loading...");
     row->setVisible(inside);
+    row->setFocusable(inside);
+    row->setFocusPreferred(inside && idx == 0);
+    if (inside) row->setFocusLabel(video->videoname);
     return cell;
 }
 
@@ -690,6 +746,11 @@ void SceneStationSub::tableCellTouched(stage::TableView*, stage::TableViewCell* 
 }
 
 // -- Bar ------------------------------------------------------------------------------------
+
+bool SceneStationSub::onBackKey() {
+    topLayerLeftButtonCallback(getTopLayerButtonLeft(), stage::ControlEvent::TouchUpInside);
+    return true;
+}
 
 void SceneStationSub::topLayerLeftButtonCallback(stage::Ref*, stage::ControlEvent) {
     DataManager* dm = data();

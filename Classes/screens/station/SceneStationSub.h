@@ -11,8 +11,9 @@
 // Drama, anime and family series are shown and played from the end of their list (the
 // service gives the newest first), so their first position is the oldest video.
 //
-// Opened from a push, the view first loads the list the pushed video or series belongs
-// to. A video it cannot find, a video without a file or a series without videos closes
+// Opened from a push, the view looks the pushed video or series up by its code in the list
+// it belongs to, loading that list first when it is not held, and forgets the push once
+// used. A video it cannot find, a video without a file or a series without videos closes
 // the loading box and tells the user. Playing goes through the catalogue play flow.
 
 #include <json/value.h>
@@ -101,6 +102,8 @@ public:
 
     // -- Bar, tabs, share -------------------------------------------------------------------
     void topLayerLeftButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
+    // The back key does what the back button does.
+    bool onBackKey() override;
     void topLayerRightButtonCallback(stage::Ref* sender, stage::ControlEvent event) override;
     void midLayerButtonCallback(stage::Ref* sender, stage::ControlEvent event);
     void setPostParamsForAndroid();
@@ -133,8 +136,16 @@ private:
     // Plays the episode's video at list index `index` (episode form).
     void playEpisodeVideo(int index);
     CataloguePlayFlow::Request episodeRequest(int index) const;
+    // True when a held list can be entered: no push is pending, or the list holds the
+    // pushed video, which becomes the selected one.
+    bool heldListServes(const std::vector<VideoItem>& items);
+    bool selectPushedVideo(const std::vector<VideoItem>& items);
+    // A push is acted on once: its video and episode codes are dropped.
+    void forgetPush();
     // A pushed video's list has arrived: the entry runs again when it holds the video.
     void findPushedVideo(const std::vector<VideoItem>& items);
+    // The pushed series is looked up by its episode code and its videos requested.
+    void openPushedEpisode();
     // The loading box goes and the user is told.
     void tellNotFound();
     void selectTab(bool series);

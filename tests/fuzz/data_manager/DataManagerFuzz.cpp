@@ -29,6 +29,7 @@
 #include "Classes/net/FUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "fuzz/stores/FuzzSandbox.h"
 #include "unit/data_manager/AllHandlers.h"
 
 namespace {
@@ -113,8 +114,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FClock::setFixedNow(1710504000);
     // The news-image handler logs whole answers.
     stage::setLogSink([](stage::LogLevel, const std::string&, const std::string&) {});
-    // A key, so that sealed values are really opened.
-    stage::FileUtils::getInstance().setWritablePath("/tmp/vexo-fuzz-data-manager");
+    // A key, so that sealed values are really opened, in a folder of this run's own so
+    // that two runs at once never share one.
+    static fuzzsupport::Sandbox sandbox;
     std::string sealed;
     CredentialStore::seal("fuzz", sealed);
     return 0;

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the text converters, the digest, the log mask and the JSON
-// reader, and checks properties that must hold for every input.
+// Feeds arbitrary bytes to the text converters, the digest, the log mask, the JSON reader
+// and a call's query as the demo service decodes it, and checks properties that must hold
+// for every input.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include "Classes/net/FUtils.h"
 #include "Classes/net/MD5.h"
 #include "Classes/net/QVLog.h"
+#include "Classes/net/ZADUDAVCall.h"
 #include "engine/base/Log.h"
+#include "service/QueryText.h"
 
 using namespace FUtils;
 
@@ -58,6 +61,21 @@ void checkEscaping(const std::string& text) {
         i += 2;
     }
     check(decoded == text);
+}
+
+// Two values cut from the input reach the service as they were added, and the log shows
+// nothing of the password.
+void checkQuery(const std::string& text) {
+    const std::size_t cut = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % (text.size() + 1);
+    const std::string account = text.substr(0, cut), password = text.substr(cut);
+    const ZADUDAV::Call call =
+        ZADUDAV::Call("http://127.0.0.1/", "v1/login/?").add("account", account).add("password", password);
+    const auto pairs = QueryText::pairs(QueryText::queryOf(call.url()), QueryText::Plus::Plus);
+    check(pairs.size() == 2);
+    check(pairs.find("account")->second == account);
+    check(pairs.find("password")->second == password);
+    const std::string masked = FLogMask::mask(call.url());
+    check(masked.size() >= 12 && masked.compare(masked.size() - 12, 12, "password=***") == 0);
 }
 
 void checkWideText(const std::string& text) {
@@ -111,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     checkDigest(text);
     checkEscaping(text);
+    checkQuery(text);
     checkWideText(text);
     checkJson(text);
 

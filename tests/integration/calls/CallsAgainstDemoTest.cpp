@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <json/value.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/net/FUtils.h"
 #include "Classes/net/ServiceSettings.h"
@@ -28,6 +30,7 @@
 #include "Classes/net/ZADUDAVUserPlayRecord.h"
 #include "Classes/net/ZADUDAVVideo.h"
 #include "Classes/net/ZADUDAVVideoCategory.h"
+#include "engine/base/Log.h"
 #include "integration/calls/DemoServiceProcess.h"
 #include "unit/net_calls/CallFixture.h"
 
@@ -37,7 +40,7 @@ namespace Z = ZADUDAV;
 namespace {
 
 const char kAgent[] = "Vexo/2.1.0 (Linux; Android 13; Desktop Phone)";
-const char kAgentInUrl[] = "Vexo/2.1.0%20(Linux;%20Android%2013;%20Desktop%20Phone)";
+const char kAgentInUrl[] = "Vexo%2F2.1.0%20%28Linux%3B%20Android%2013%3B%20Desktop%20Phone%29";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -154,11 +157,11 @@ TEST_F(DemoCalls, ASessionOfEveryCallAsTheServiceLogsIt) {
     Json::Value created = expectCall(
         [&] { return Z::Auth::doRegisterVexo(true, guard(), callback(), "vexo", "calls@vexo.tw", "pw-42", kAgent); },
         std::string("GET /account/v1/account/create?&servicecode=vexo&useragent=") + kAgentInUrl +
-            "&account=calls@vexo.tw&password=*** 200");
+            "&account=calls%40vexo.tw&password=*** 200");
     EXPECT_EQ(created["response"]["status"]["resultcode"].asString(), "0000000");
     Json::Value forgot = expectCall(
         [&] { return Z::Auth::doForgotPasswordVexo(true, guard(), callback(), "vexo", "nobody@vexo.tw"); },
-        "GET /account/v1/account/forgotpassword?&servicecode=vexo&account=nobody@vexo.tw 200");
+        "GET /account/v1/account/forgotpassword?&servicecode=vexo&account=nobody%40vexo.tw 200");
     EXPECT_EQ(forgot["response"]["status"]["resultcode"].asString(), "0061001");
 
     // The paid member signs in and gets the auth token of the user calls.
@@ -168,7 +171,7 @@ TEST_F(DemoCalls, ASessionOfEveryCallAsTheServiceLogsIt) {
                                         "");
         },
         std::string("GET /account/v1/login/?&servicecode=vexo&useragent=") + kAgentInUrl +
-            "&account=member@vexo.tw&password=*** 200");
+            "&account=member%40vexo.tw&password=*** 200");
     const std::string cuid = data->m_userInfo.strCuId;
     EXPECT_EQ(cuid, "cu000101");
     EXPECT_EQ(data->m_userInfo.iUserPrivilege, 10);
@@ -344,6 +347,85 @@ TEST_F(DemoCalls, ASessionOfEveryCallAsTheServiceLogsIt) {
         "&channelcode=" + channel + "&urltype=channel&bitrate=mobileSmil&cuid=" + cuid + "&csid=" + csid +
             "&regdevicecode=" + regCode + "&regdevicename=" + regName + " 200");
     EXPECT_FALSE(data->m_channelClicked.liveUrl.empty());
+}
+
+// -- What a person types arrives as typed -------------------------------------------------
+
+// Percent-encoding written here on its own, so that the check does not lean on the
+// client's escaping.
+std::string escapedByHand(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+TEST_F(DemoCalls, TypedAccountsAndPasswordsReachTheServiceByteForByte) {
+    struct Typed {
+        const char* account;
+        const char* password;
+    };
+    const Typed typed[] = {
+        {"me+1@x.tw", "a&b+c%41"},
+        {"a=b&c@x.tw", "p=q?r/s#t"},
+        {"x%41y#z@x.tw", "100% sure"},
+        {"q?s/t@x.tw", " two  blanks "},
+        {"使用者@例子.tw", "密碼是這個"},
+        {"smile😀@x.tw", "🔑😀+🔒 &="},
+    };
+    startService();
+    std::vector<std::string> appLog;
+    stage::setLogSink([&](stage::LogLevel, const std::string&, const std::string& line) { appLog.push_back(line); });
+    ApiBaseTaskHelper::s_bShowLog = true;
+    std::vector<std::string> serviceLog;
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.account);
+        Answer created = call([&] {
+            return Z::Auth::doRegisterVexo(true, guard(), callback(), "vexo", t.account, t.password, kAgent);
+        });
+        EXPECT_EQ(created.delivery.result["response"]["status"]["resultcode"].asString(), "0000000");
+        // The account exists under exactly the typed name, and the typed password signs
+        // it in when sent by other hands.
+        httplib::Result verified = admin("POST", "/admin/verify?account=" + escapedByHand(t.account));
+        EXPECT_TRUE(verified && verified->status == 200);
+        httplib::Result byHand = admin("GET", "/account/v1/login/?&servicecode=vexo&useragent=ua&account=" +
+                                                  escapedByHand(t.account) + "&password=" + escapedByHand(t.password));
+        Json::Value handAnswer;
+        EXPECT_TRUE(byHand && FUtils::JSON::parseText(byHand->body, handAnswer));
+        EXPECT_EQ(handAnswer["response"]["status"]["resultcode"].asString(), "0000000");
+
+        Answer signedIn = call([&] {
+            return Z::Auth::doLoginVexo(true, guard(), callback(), "vexo", t.account, t.password, "", kAgent, "");
+        });
+        EXPECT_EQ(signedIn.delivery.result["response"]["status"]["resultcode"].asString(), "0000000");
+        Answer forgot = call([&] { return Z::Auth::doForgotPasswordVexo(true, guard(), callback(), "vexo", t.account); });
+        EXPECT_EQ(forgot.delivery.result["response"]["status"]["resultcode"].asString(), "0000000");
+        serviceLog.insert(serviceLog.end(), {created.logged, signedIn.logged});
+    }
+    ApiBaseTaskHelper::s_bShowLog = false;
+    stage::setLogSink(nullptr);
+
+    // Neither log shows any of a password, escaped or not.
+    for (const Typed& t : typed) {
+        for (const std::string& form : {std::string(t.password), FUtils::Codec::URLEncoded(t.password)}) {
+            const std::string inner = form.substr(1, form.size() - 2);
+            for (const std::vector<std::string>* log : {&appLog, &serviceLog}) {
+                for (const std::string& line : *log) EXPECT_EQ(line.find(inner), std::string::npos) << line;
+            }
+        }
+    }
+    for (const std::string& line : serviceLog) EXPECT_NE(line.find("&password=*** 200"), std::string::npos) << line;
+    std::size_t requests = 0;
+    for (const std::string& line : appLog) requests += line.rfind("doRequest: ", 0) == 0 && line.find("&password=***") != std::string::npos;
+    EXPECT_EQ(requests, 2 * std::size(typed));
 }
 
 // -- The cache against the real service -----------------------------------------------------

@@ -40,7 +40,10 @@ protected:
         }
         return "";
     }
-    std::size_t signInsOf(const std::string& account) {
+    // Sign-ins the service logged for `account`, which travels percent-encoded.
+    std::size_t signInsOf(std::string account) {
+        for (std::size_t at = account.find('@'); at != std::string::npos; at = account.find('@', at))
+            account.replace(at, 1, "%40");
         std::size_t n = 0;
         for (const std::string& r : requestsTo(kLoginPath))
             if (r.find("&account=" + account + "&") != std::string::npos) ++n;
@@ -68,7 +71,7 @@ TEST_F(SettingsViewTest, SigningInSendsTheRequestRemembersTheMemberSealedAndJoin
     const std::vector<std::string> logins = requestsTo(kLoginPath);
     ASSERT_FALSE(logins.empty());
     EXPECT_EQ(logins.back(), std::string(kLoginPath) + "?&servicecode=vexo&useragent=" + ua +
-                                 "&account=member@vexo.tw&password=***");
+                                 "&account=member%40vexo.tw&password=***");
     const std::vector<std::string> auth = requestsTo(kAuthTokenPath);
     ASSERT_FALSE(auth.empty());
     EXPECT_NE(auth.back().find("usercode=cu000101"), std::string::npos) << auth.back();

@@ -557,8 +557,12 @@ TEST(DemoServiceAccounts, RegistrationForgottenPasswordAndLockout) {
 
     EXPECT_EQ(create("not-an-email", "abc12345"), "0051001");
     EXPECT_EQ(create("new@vexo.tw", "abc"), "0001005");
-    EXPECT_EQ(create("new@vexo.tw", "has%20space"), "0001005");
-    EXPECT_EQ(create("new@vexo.tw", "%E5%AF%86%E7%A2%BC%E5%AF%86%E7%A2%BC"), "0001005");
+    // Any printable password of 4 to 64 characters will do; blanks only or a control
+    // character will not.
+    EXPECT_EQ(create("new@vexo.tw", "%20%20%20%20"), "0001005");
+    EXPECT_EQ(create("new@vexo.tw", "ab%09cd"), "0001005");
+    EXPECT_EQ(create("new@vexo.tw", std::string(65, 'p')), "0001005");
+    EXPECT_EQ(create("new@vexo.tw", "%E5%AF%86%E7%A2%BC%E5%AF%86"), "0001005") << "three characters";
     EXPECT_EQ(create("member@vexo.tw", "abc12345"), "0051003");
     EXPECT_EQ(create("imei@vexo.tw", "abc12345"), "0051002");
     EXPECT_EQ(create("new@vexo.tw", "abc12345"), "0000000");
@@ -799,6 +803,10 @@ TEST(DemoServiceLog, OneLinePerRequestWithTheQueryAsReceived) {
         "/content/image/resize?&access_token=x&imagecode=poster%2Fmv0101.png&width=20&height=30",
         "/content/image/resize?&access_token=x&imagecode=poster%2Fnone.png&width=20&height=30",
         "/content/user/delFavoriteVideoList?&access_token=a&auth_token=b&videocode=v1&videocode=v2",
+        // Secrets are hidden whole, whatever they hold, also with a raw "&" in them.
+        "/account/v1/login/?&servicecode=vexo&useragent=ua&account=me%2B1%40x.tw&password=a%26b%2Bc%2541%F0%9F%98%80",
+        "/account/v1/account/create?&servicecode=vexo&useragent=ua&account=raw@x.tw&password=ab&cdef",
+        "/account/v1/account/create?&servicecode=vexo&account=raw@x.tw&password=a&b+c%41&useragent=ua",
     };
     for (const std::string& t : targets) get(*client, t);
     post(*client, "/push/api/open", "channelserviceid=x");
@@ -811,6 +819,9 @@ TEST(DemoServiceLog, OneLinePerRequestWithTheQueryAsReceived) {
         "GET /content/image/resize?&access_token=***&imagecode=poster%2Fmv0101.png&width=20&height=30 200",
         "GET /content/image/resize?&access_token=***&imagecode=poster%2Fnone.png&width=20&height=30 404",
         "GET /content/user/delFavoriteVideoList?&access_token=***&auth_token=***&videocode=v1&videocode=v2 200",
+        "GET /account/v1/login/?&servicecode=vexo&useragent=ua&account=me%2B1%40x.tw&password=*** 200",
+        "GET /account/v1/account/create?&servicecode=vexo&useragent=ua&account=raw@x.tw&password=*** 200",
+        "GET /account/v1/account/create?&servicecode=vexo&account=raw@x.tw&password=***&useragent=ua 200",
         "POST /push/api/open 200",
     };
     // A line is written once its answer has gone out, which can be just after the client

@@ -89,20 +89,30 @@ TEST(SimOptions, EveryNamedFileIsCheckedBeforeTheAppStarts) {
         {"fraction for a number", "--device " + fractionType, {"\"internetType\" is a number with a fraction"}},
         {"missing resources", "--resources " + dir + "/absent", {dir + "/absent", "resource folder"}},
         {"host log in a missing folder", "--host-log " + dir + "/absent/log.jsonl", {dir + "/absent", "host log"}},
+        {"app log in a missing folder", "--app-log " + dir + "/absent/app.log", {dir + "/absent", "app log"}},
+    };
+    const std::string appLog = dir + "/app.log";
+    auto logged = [&] {
+        std::ifstream log(appLog);
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The script waits long enough for the app to say something if it started.
-        SimRun run = runSim("wait 1\n", dir, c.args);
+        SimRun run = runSim("wait 1\n", dir, "--app-log " + appLog + " " + c.args);
         EXPECT_EQ(run.status, 2) << run.output;
         for (const std::string& part : c.says) EXPECT_NE(run.output.find(part), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("D/"), std::string::npos) << "the app did not start: " << run.output;
+        EXPECT_EQ(logged().find("D/"), std::string::npos) << "the app did not start: " << run.output;
+        fs::remove(appLog);
     }
 
-    // The demo's own device file passes, and a started app does speak.
-    SimRun good = runSim("wait 1\n", dir);
+    // The demo's own device file passes, and a started app does speak, into its log file
+    // and not to the terminal, which has the path when asked.
+    SimRun good = runSim("wait 1\n", dir, "--app-log " + appLog + " --print-app-log");
     EXPECT_EQ(good.status, 0) << good.output;
-    EXPECT_NE(good.output.find("D/"), std::string::npos) << good.output;
+    EXPECT_EQ(good.output.find("D/"), std::string::npos) << good.output;
+    EXPECT_NE(good.output.find("app log: " + appLog), std::string::npos) << good.output;
+    EXPECT_NE(logged().find("D/vexo: "), std::string::npos) << logged();
 }
 
 TEST(SimOptions, TheTemporaryWritableFolderIsRemovedAtExit) {

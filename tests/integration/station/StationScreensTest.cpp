@@ -209,16 +209,10 @@ TEST_F(StationScreensTest, FourHotVideosGiveThreeRowsAndTheFirstTouchOnlyDismiss
         EXPECT_NE(rows[0][k].image, "watermark.png") << k;
     }
     EXPECT_FALSE(rows[1][0].caption.empty());
-    for (int k = 1; k < 3; ++k) {
-        EXPECT_TRUE(rows[1][k].visible);
-        EXPECT_EQ(rows[1][k].image, "watermark.png");
-        EXPECT_EQ(rows[1][k].caption, "");
-    }
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(rows[2][k].visible);
-        EXPECT_EQ(rows[2][k].image, "watermark.png");
-        EXPECT_EQ(rows[2][k].caption, "");
-    }
+    EXPECT_TRUE(rows[1][0].visible);
+    // Beyond the fourth video no tile shows: nothing that looks like a poster does nothing.
+    for (int k = 1; k < 3; ++k) EXPECT_FALSE(rows[1][k].visible) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_FALSE(rows[2][k].visible) << k;
 
     // A fresh install: the hint is up, and the first touch on a poster only takes it away.
     const Json::Value hint = withImage(sim.tree(), "Sprite", "instroction_menu.png");

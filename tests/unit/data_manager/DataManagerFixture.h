@@ -24,11 +24,12 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "unit/support/FixedClockAndFolder.h"
 
 namespace data_manager_test {
 
 // 2024-03-15 12:00:00 UTC, a Friday.
-constexpr std::time_t kNow = 1710504000;
+constexpr std::time_t kNow = testsupport::kFixedNow;
 constexpr std::time_t kDay = 86400;
 
 // A JSON text as the dispatcher hands it over; a broken fixture fails the test.
@@ -64,16 +65,8 @@ inline std::string readFile(const std::string& path) {
 class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) oldZone_ = tz;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        FClock::setFixedNow(kNow);
-
-        char pattern[] = "/tmp/vexo-datamgr-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        writable_ = std::string(pattern) + "/";
-        stage::FileUtils::getInstance().setWritablePath(writable_);
-        stage::UserDefault::getInstance().reload();
+        clockAndFolder_.setUp("vexo-datamgr");
+        if (HasFatalFailure()) return;
 
         stage::setLogSink(
             [this](stage::LogLevel, const std::string&, const std::string& message) { logs.push_back(message); });
@@ -88,15 +81,7 @@ protected:
         FDeviceInfo::ResetForTests();
         HostBridge::install(nullptr);
         stage::setLogSink(nullptr);
-        stage::UserDefault::getInstance().purge();
-        const std::string command = "rm -rf '" + writable_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << writable_;
-        FClock::setFixedNow(0);
-        if (oldZone_)
-            setenv("TZ", oldZone_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        clockAndFolder_.tearDown();
     }
 
     void setTablet(bool tablet) {
@@ -109,15 +94,14 @@ protected:
         host->setHandler(HostMethods::kGetInternetType, [type](const HostBridge::Args&) { return HostValue(type); });
     }
 
-    const std::string& writable() const { return writable_; }
+    const std::string& writable() const { return clockAndFolder_.folder(); }
 
     InProcessHostBridge* host = nullptr;
     std::unique_ptr<DataManager> dm;
     std::vector<std::string> logs;  // every line logged during the test
 
 private:
-    std::string writable_;
-    std::optional<std::string> oldZone_;
+    testsupport::FixedClockAndFolder clockAndFolder_;
 };
 
 // The videocodes of a list, in order, separated by blanks.

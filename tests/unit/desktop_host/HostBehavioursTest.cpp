@@ -59,6 +59,24 @@ TEST(HostBehaviours, GifIsConvertedToPngInPlace) {
     EXPECT_FALSE(desktop::HostBehaviours::convertGifToPng(testing::TempDir() + "/missing.gif"));
 }
 
+TEST(HostBehaviours, AlertButtonsSpeakTheAppsLanguage) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> buttons;
+    };
+    for (const Case& c : {Case{"", {"確定"}}, Case{"OK", {"確定"}}, Case{"OK,Cancel", {"確定", "取消"}},
+                          Case{"確定,取消", {"確定", "取消"}}, Case{"重試,,Cancel", {"重試", "取消"}}}) {
+        EXPECT_EQ(desktop::HostBehaviours::alertButtons(c.list), c.buttons) << c.list;
+    }
+    // An alert the app opens without buttons offers the one confirm button.
+    InProcessHostBridge& bridge = InProcessHostBridge::installNew();
+    desktop::HostBehaviours host;
+    host.install(bridge, Json::Value(Json::objectValue));
+    HostBridge::current().callVoid(HostMethods::kShowAlert, {"我的收藏", "目前沒有收藏", "", ""});
+    EXPECT_EQ(host.alertButtonNames(), std::vector<std::string>{"確定"});
+    HostBridge::install(nullptr);
+}
+
 TEST(HostBehaviours, AlertAnswerReachesTheAlertsObserversAndTokenArrivesOnALaterFrame) {
     InProcessHostBridge& bridge = InProcessHostBridge::installNew();
     desktop::HostBehaviours host;

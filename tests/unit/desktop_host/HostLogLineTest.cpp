@@ -44,6 +44,16 @@ TEST(HostLogLine, TokensAndPasswordsAreMaskedInEveryArgument) {
     EXPECT_DOUBLE_EQ(line["t"].asDouble(), 12.5);
 }
 
+TEST(HostLogLine, SecretsAreMaskedWhateverTheyHold) {
+    HostCallRecord record = playRequest();
+    record.args.clear();
+    record.args.push_back(HostValue(std::string("http://h/v1/login/?&account=me%2B1%40x.tw&password=a&b+c%41")));
+    record.args.push_back(HostValue(std::string("{\"password\":\"p=q?r/s#t \\\"&\",\"AuthToken\":\"x+/=y\"}")));
+    const Json::Value line = desktop::hostLogLine(record, 0, false);
+    EXPECT_EQ(line["args"][0], "http://h/v1/login/?&account=me%2B1%40x.tw&password=***");
+    EXPECT_EQ(line["args"][1], "{\"password\":\"***\",\"AuthToken\":\"***\"}");
+}
+
 TEST(HostLogLine, ShowSecretsWritesThemInClear) {
     const Json::Value line = desktop::hostLogLine(playRequest(), 0, true);
     EXPECT_NE(line["args"][0].asString().find("\"AccessToken\" : \"acc-7f3e\""), std::string::npos);

@@ -212,6 +212,26 @@ TEST_F(CarouselTest, SlowDragOfHundredPointsLeftTurnsTwoChannelsForward) {
     EXPECT_EQ(view->getBall(0)->getFileName(), "off.png");
 }
 
+TEST_F(CarouselTest, TheFrontChannelsNameStandsOverTheFrontBall) {
+    loadChannels(14);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    stage::Label* name = view->getChannelNameLabel();
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->getString(), dm->m_vecChannelList[0].channelname);
+    EXPECT_FALSE(name->getString().empty());
+    slowDrag(dragPoint(view), -45, 45);
+    ASSERT_EQ(view->getCurrentChannelIndex(), 1);
+    EXPECT_EQ(name->getString(), dm->m_vecChannelList[1].channelname);
+    // Just above the front ball, clear of it, and centred on it.
+    const stage::Rect label = name->getWorldBoundingBox();
+    const stage::Rect front = view->getBall(1)->getWorldBoundingBox();
+    EXPECT_GE(label.getMinY(), front.getMaxY());
+    EXPECT_LT(label.getMinY(), front.getMaxY() + 20);
+    EXPECT_NEAR(label.getMidX(), front.getMidX(), 0.5f);
+}
+
 TEST_F(CarouselTest, OneMoveTurnsOneChannelHoweverFarItLies) {
     loadChannels(14);
     VexoNewLiveScene* view = enterView();

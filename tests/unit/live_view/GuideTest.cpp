@@ -1,5 +1,6 @@
 // The programme guide under the carousel: its rows, the programme on air and the scroll.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,8 +53,8 @@ protected:
     }
 
     // Checks that the table shows `code`'s programmes with exactly row `onAir` highlighted
-    // and standing third from the top.
-    void expectGuideOf(VexoNewLiveScene* view, const std::string& code, int rows, int onAir) {
+    // and in view, and row `first` at the top of the view.
+    void expectGuideOf(VexoNewLiveScene* view, const std::string& code, int rows, int onAir, int first) {
         stage::TableView* table = view->getTableView();
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->getNumberOfCells(), rows);
@@ -67,7 +68,12 @@ protected:
             EXPECT_EQ(row.nameColor, highlighted ? kOnAir : kWhite) << cell->getIdx();
         }
         EXPECT_TRUE(sawOnAir) << "the programme on air is in view";
-        EXPECT_NEAR(topBelowViewTop(table, onAir), 2 * VexoNewLiveScene::kRowHeight, 0.01f);
+        EXPECT_NEAR(topBelowViewTop(table, first), 0, 0.01f);
+    }
+
+    // Whole rows the guide's area holds.
+    static int rowsInView(VexoNewLiveScene* view) {
+        return static_cast<int>(view->getTableView()->getViewSize().height / VexoNewLiveScene::kRowHeight + 0.01f);
     }
 
     // Files one day of programmes named `names`, each an hour long from `firstHour`.
@@ -95,12 +101,13 @@ protected:
     }
 };
 
-TEST_F(GuideTest, ShowsTheCurrentChannelsDayWithTheProgrammeOnAirThirdFromTop) {
+TEST_F(GuideTest, ShowsTheCurrentChannelsDayWithTheProgrammeOnAirHighlighted) {
     loadChannels(14);
     VexoNewLiveScene* view = enterView();
     ASSERT_NE(view, nullptr);
-    // At 12:00 the morning guide is at "午間新聞" (11:00 - 12:30), its fourth programme.
-    expectGuideOf(view, "ch000001", 9, 3);
+    // At 12:00 the morning guide is at "午間新聞" (11:00 - 12:30), its fourth programme;
+    // the whole day fits, so it shows from its first.
+    expectGuideOf(view, "ch000001", 9, 3, 0);
     stage::TableViewCell* onAir = view->getTableView()->cellAtIndex(3);
     ASSERT_NE(onAir, nullptr);
     Row row = rowOf(onAir);
@@ -167,11 +174,11 @@ TEST_F(GuideTest, TurningBringsTheNewChannelsGuide) {
     // Channel 1 has the evening guide: at 12:00 "球賽直播" (11:45 - 14:00), the seventh.
     slowDrag(stage::Point(front.x, front.y + 200), -45, 45);
     ASSERT_EQ(view->getCurrentChannelIndex(), 1);
-    expectGuideOf(view, "ch000002", 8, 6);
+    expectGuideOf(view, "ch000002", 8, 6, 0);
     // Two channels on: the morning guide again, without a stale row of the channel before.
     slowDrag(stage::Point(front.x, front.y + 200), -45, 45);
     ASSERT_EQ(view->getCurrentChannelIndex(), 2);
-    expectGuideOf(view, "ch000003", 9, 3);
+    expectGuideOf(view, "ch000003", 9, 3, 0);
 }
 
 TEST_F(GuideTest, NamesLongerThanThirtyOneBytesGetADoubleRow) {
@@ -194,24 +201,34 @@ TEST_F(GuideTest, NamesLongerThanThirtyOneBytesGetADoubleRow) {
                     2 * VexoNewLiveScene::kRowHeight);
 }
 
-TEST_F(GuideTest, ProgrammeOnAirNearTheTopScrollsAboveTheFirstRow) {
+TEST_F(GuideTest, RowsFillTheAreaWithTheProgrammeOnAirThirdWhereTheDayAllows) {
     struct Case {
-        int onAirHour;  // programmes are an hour each from midnight; now is 12:00
-        float gapAboveFirstRow;
+        int firstHour;  // programmes are an hour each; now is 12:00
+        int lastHour;   // the day's last programme starts then
     };
-    // The one on air is the first whose end lies after 12:00: with the day starting at
-    // 12:00 that is row 0, at 11:00 row 1.
-    for (const Case& c : {Case{12, 2 * VexoNewLiveScene::kRowHeight}, Case{11, VexoNewLiveScene::kRowHeight}}) {
-        SCOPED_TRACE(c.onAirHour);
+    // On air at 12:00: row 12 - firstHour. With two programmes before it and enough after
+    // it stands third; with fewer before it the day shows from its first programme; near
+    // the day's end the last rows fill the area down to its bottom.
+    for (const Case& c : {Case{0, 23}, Case{12, 23}, Case{11, 23}, Case{0, 14}, Case{0, 12}}) {
+        SCOPED_TRACE(std::to_string(c.firstHour) + "-" + std::to_string(c.lastHour));
         loadChannels(3);
         std::vector<std::string> names;
-        for (int h = c.onAirHour; h < 24; ++h) names.push_back("ch000001 節目" + std::to_string(h));
-        fileGuide("ch000001", names, c.onAirHour);
+        for (int h = c.firstHour; h <= c.lastHour; ++h) names.push_back("ch000001 節目" + std::to_string(h));
+        fileGuide("ch000001", names, c.firstHour);
         VexoNewLiveScene* view = enterView();
         ASSERT_NE(view, nullptr);
-        const int onAir = 12 - c.onAirHour;
-        expectGuideOf(view, "ch000001", 24 - c.onAirHour, onAir);
-        EXPECT_NEAR(topBelowViewTop(view->getTableView(), 0), c.gapAboveFirstRow, 0.01f);
+        const int rows = static_cast<int>(names.size());
+        const int onAir = 12 - c.firstHour;
+        const int fit = rowsInView(view);
+        ASSERT_GE(fit, 12);
+        const int first = std::max(0, std::min(onAir - 2, rows - fit));
+        expectGuideOf(view, "ch000001", rows, onAir, first);
+        if (first > 0) {
+            // Rows are hidden above: the last row ends on the area's lower edge.
+            stage::TableView* table = view->getTableView();
+            const float lastBottom = topBelowViewTop(table, rows - 1) + VexoNewLiveScene::kRowHeight;
+            EXPECT_GE(lastBottom, table->getViewSize().height - 0.01f);
+        }
         frame->removeFromParent(true);
         frame.reset();
         step();
@@ -238,20 +255,26 @@ TEST_F(GuideTest, GuideOfAnotherDayIsNotShown) {
 }
 
 // The first entry of all, with the first-use hints over the guide.
-class FirstEntryGuideTest : public LiveViewTest {};
+class FirstEntryGuideTest : public GuideTest {
+protected:
+    void SetUp() override { LiveViewTest::SetUp(); }
+};
 
 TEST_F(FirstEntryGuideTest, ProgrammeOnAirStaysThirdWhenTheTapThatDismissesTheHintsLandsOnTheGuide) {
-    loadChannels(14);
     // Entered twice: the first entry shows the hints, the second does not.
     for (int entry = 1; entry <= 2; ++entry) {
         SCOPED_TRACE(entry);
+        loadChannels(3);
+        std::vector<std::string> names;
+        for (int h = 0; h < 24; ++h) names.push_back("ch000001 節目" + std::to_string(h));
+        fileGuide("ch000001", names);
         VexoNewLiveScene* view = enterView();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(frame->isInstructionShown(), entry == 1);
         stage::TableView* table = view->getTableView();
         ASSERT_NE(table, nullptr);
-        // At 12:00 the morning guide is at its fourth programme (index 3): two rows above it.
-        const float third = (3 - 2) * VexoNewLiveScene::kRowHeight + table->minContainerOffset().y;
+        // At 12:00 the programme on air is row 12: two rows above it.
+        const float third = (12 - 2) * VexoNewLiveScene::kRowHeight + table->minContainerOffset().y;
         EXPECT_NEAR(table->getContentOffset().y, third, 0.01f);
 
         // A tap on the guide dismisses the hints; the guide stays where it is.
@@ -259,7 +282,7 @@ TEST_F(FirstEntryGuideTest, ProgrammeOnAirStaysThirdWhenTheTapThatDismissesTheHi
         runFor(1.0);
         EXPECT_FALSE(frame->isInstructionShown());
         EXPECT_NEAR(table->getContentOffset().y, third, 0.01f);
-        EXPECT_NEAR(topBelowViewTop(table, 3), 2 * VexoNewLiveScene::kRowHeight, 0.01f);
+        EXPECT_NEAR(topBelowViewTop(table, 12), 2 * VexoNewLiveScene::kRowHeight, 0.01f);
 
         frame->removeFromParent(true);
         frame.reset();

@@ -18,15 +18,20 @@ using ContentView = VexoSceneMain::ContentView;
 
 // -- Back key -------------------------------------------------------------------------------
 
-TEST_F(MainFrameTest, BackKeyShowsOneLeaveBox) {
+TEST_F(MainFrameTest, BackKeyShowsOneLeaveBoxAndASecondBackClosesIt) {
     TestFrame* frame = showFrame();
     back();
     PopUpBox* box = frame->getLeaveBox();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
     EXPECT_GT(box->getLocalZOrder(), VexoSceneMain::kMenuZOrder);
+    // Back on the open box is its cancel.
     back();
     EXPECT_EQ(childrenOf<PopUpBox>(frame).size(), 1u);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(stage::Director::getInstance()->isEnded());
+    back();
+    ASSERT_TRUE(box->isVisible());
 
     tap(centreOf(box->getCancelButton()));
     EXPECT_FALSE(box->isVisible());
@@ -39,6 +44,39 @@ TEST_F(MainFrameTest, BackKeyShowsOneLeaveBox) {
 
     tap(centreOf(box->getConfirmButton()));
     EXPECT_TRUE(stage::Director::getInstance()->isEnded());
+}
+
+TEST_F(MainFrameTest, BackKeyGoesToTheViewShownBeforeTheLeaveBox) {
+    TestFrame* frame = showFrame();
+    ProbeView* view = frame->probe(ContentView::Live);
+    ASSERT_NE(view, nullptr);
+    // A view with a back button of its own takes the key: no leave box.
+    view->takesBack = true;
+    back();
+    EXPECT_EQ(view->backKeys, 1);
+    EXPECT_EQ(frame->getLeaveBox(), nullptr);
+    // A top-level view leaves it to the frame.
+    view->takesBack = false;
+    back();
+    EXPECT_EQ(view->backKeys, 2);
+    ASSERT_NE(frame->getLeaveBox(), nullptr);
+    EXPECT_TRUE(frame->getLeaveBox()->isVisible());
+    // With the box open the view hears nothing.
+    back();
+    EXPECT_EQ(view->backKeys, 2);
+}
+
+TEST_F(MainFrameTest, BackKeyClosesAnInformationBoxAsItsCloseButtonWould) {
+    TestFrame* frame = showFrame();
+    PopUpBox* info = PopUpBox::create(stage::Size(500, 600));
+    ASSERT_NE(info, nullptr);
+    info->setMessage("標題", "內容");
+    frame->addChild(info, VexoSceneMain::kBoxZOrder);
+    stage::RefPtr<PopUpBox> hold(info);
+    back();
+    EXPECT_EQ(info->getParent(), nullptr);
+    EXPECT_TRUE(childrenOf<PopUpBox>(frame).empty());
+    EXPECT_EQ(frame->probe(ContentView::Live)->backKeys, 0);
 }
 
 TEST_F(MainFrameTest, LeaveBoxTakesTheTouchesOfTheMenu) {
@@ -240,6 +278,29 @@ TEST_F(PersonalTest, RightButtonSwitchesTheEditMode) {
     EXPECT_FALSE(records->edit);
 }
 
+TEST_F(PersonalTest, AnEmptyListLeavesEditModeUnavailable) {
+    TestFrame* frame = personalFrame();
+    tap(centreOf(frame->getFavouritesButton()));
+    ProbeView* records = frame->probe(ContentView::PersonalRecord);
+    ASSERT_NE(records, nullptr);
+    records->records = false;
+    // The view tells the frame when its list has arrived.
+    frame->setEdit(false);
+    stage::ControlButton* right = frame->getTopLayerButtonRight();
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(right->isEnabled());
+    tap(centreOf(right));
+    frame->topLayerRightButtonCallback(right, stage::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(records->edit);
+    EXPECT_EQ(rightPicture(frame), "Edit btn_off.png");
+    // Records arrive: editing is offered again.
+    records->records = true;
+    frame->setEdit(false);
+    EXPECT_TRUE(frame->getTopLayerButtonRight()->isEnabled());
+    tap(centreOf(frame->getTopLayerButtonRight()));
+    EXPECT_TRUE(records->edit);
+}
+
 struct DeleteCase {
     const char* name;
     stage::ControlButton* (VexoSceneMain::*button)() const;
@@ -286,7 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"records_cancel", &VexoSceneMain::getRecordsButton, false, 0, 0, 1}),
     [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PersonalTest, DeleteBoxCloseButtonCancels) {
+// The close button and the back key both run the delete box's cancel.
+class DeleteBoxDismissTest : public PersonalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeleteBoxDismissTest, Cancels) {
     TestFrame* frame = personalFrame();
     tap(centreOf(frame->getRecordsButton()));
     ProbeView* records = frame->probe(ContentView::PersonalRecord);
@@ -295,11 +359,20 @@ TEST_F(PersonalTest, DeleteBoxCloseButtonCancels) {
     frame->topLayerRightButtonCallback(nullptr, stage::ControlEvent::TouchUpInside);
     PopUpBox* box = frame->getDeleteBox();
     ASSERT_NE(box, nullptr);
-    tap(centreOf(box->getCloseButton()));
+    if (GetParam()) back();
+    else tap(centreOf(box->getCloseButton()));
     EXPECT_EQ(frame->getDeleteBox(), nullptr);
     EXPECT_EQ(records->recordDeletes, 0);
     EXPECT_EQ(records->refreshes, 1);
+    EXPECT_FALSE(records->edit);
+    EXPECT_EQ(records->backKeys, 0);
+    EXPECT_EQ(frame->getLeaveBox(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, DeleteBoxDismissTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BackKey" : "CloseButton");
+                         });
 
 TEST_F(PersonalTest, LeavingTheRecordsTakesTheTopBarAlong) {
     TestFrame* frame = personalFrame();

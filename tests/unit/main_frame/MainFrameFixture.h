@@ -27,17 +27,26 @@ public:
     void setEditMode(bool on) override { edit = on; }
     bool isEditMode() const override { return edit; }
     bool hasSelection() const override { return selection; }
+    bool hasRecords() const override { return records; }
     void refreshTableView() override { ++refreshes; }
     void doDeleteFavor() override { ++favouriteDeletes; }
     void doDeleteRecord() override { ++recordDeletes; }
+    bool onBackKey() override {
+        ++backKeys;
+        return takesBack;
+    }
 
     VexoSceneMain::ContentView kind = VexoSceneMain::ContentView::Live;
     int checks = 0;
     bool edit = false;
     bool selection = false;
+    bool records = true;
     int refreshes = 0;
     int favouriteDeletes = 0;
     int recordDeletes = 0;
+    // Whether the view takes the back key as its own back button would.
+    bool takesBack = false;
+    int backKeys = 0;
 
 protected:
     ProbeView() = default;

@@ -197,6 +197,75 @@ TEST_F(MenuTest, MoreArrowEndShowsTheNextWholeSections) {
     EXPECT_TRUE(frame->getMoreArrow()->isVisible());
 }
 
+TEST_F(MenuTest, BackArrowOnTheLaterPageBringsTheFirstSectionsBack) {
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_bStationMenuRequest = true;
+    TestFrame* frame = showFrame();
+    stage::TableView* table = frame->getStationTable();
+    auto settle = [&] { return runUntil([&] { return !table->isScrolling(); }); };
+    ASSERT_NE(frame->getBackArrow(), nullptr);
+    EXPECT_FALSE(frame->getBackArrow()->isVisible()) << "nothing to the left on the first page";
+    EXPECT_FALSE(frame->getEarlierSectionsButton()->isVisible());
+    ASSERT_TRUE(tapNode(frame->getMoreSectionsButton()));
+    ASSERT_TRUE(settle());
+    ASSERT_FLOAT_EQ(table->getContentOffset().x, -400.f);
+    EXPECT_TRUE(frame->getBackArrow()->isVisible());
+    // "<<" at the left end of the sections, clear of the main button.
+    const stage::Rect arrow = frame->getBackArrow()->getWorldBoundingBox();
+    EXPECT_GE(arrow.getMinX(), 120.f);
+    EXPECT_LT(arrow.getMaxX(), 160.f);
+    const int section = dm->m_iSectionIndex;
+    ASSERT_TRUE(tapNode(frame->getEarlierSectionsButton()));
+    ASSERT_TRUE(settle());
+    EXPECT_FLOAT_EQ(table->getContentOffset().x, 0.f);
+    EXPECT_FALSE(frame->getBackArrow()->isVisible());
+    EXPECT_EQ(dm->m_iSectionIndex, section) << "the tap on << picked no section";
+}
+
+struct MarkCase {
+    int view;
+    int section;
+    int markedCell;  // -1: none
+};
+
+class SectionMarkTest : public MenuTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(SectionMarkTest, TheCurrentSectionIsMarked) {
+    const MarkCase& c = GetParam();
+    dm->m_iViewIndex = c.view;
+    dm->m_iSectionIndex = c.section;
+    dm->m_bStationMenuRequest = true;
+    dm->m_bSubMenuOpen = true;
+    TestFrame* frame = showFrame();
+
+    stage::TableView* table = frame->getStationTable();
+    // The second page too: cells made later are marked as they come.
+    table->setContentOffset(stage::Point(-400, 0));
+    table->setContentOffset(stage::Point(0, 0));
+    for (int cell = 0; cell < VexoSceneMain::kStationCellCount; ++cell) {
+        if (cell == 4) table->setContentOffset(stage::Point(-400, 0));
+        stage::TableViewCell* shown = table->cellAtIndex(cell);
+        ASSERT_NE(shown, nullptr) << cell;
+        stage::Node* mark = shown->getChildByTag(VexoSceneMain::kStationCellMarkTag);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->isVisible(), cell == c.markedCell) << cell;
+        auto* button = dynamic_cast<stage::ControlButton*>(shown->getChildByTag(VexoSceneMain::kStationCellButtonTag));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getBackgroundFileName(), VexoSceneMain::cellPicture(cell, cell == c.markedCell)) << cell;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, SectionMarkTest,
+                         ::testing::Values(MarkCase{VexoSceneMain::kViewStation, 10, 0},
+                                           MarkCase{VexoSceneMain::kViewStation, 13, 3},
+                                           // Cell 4 is section 15.
+                                           MarkCase{VexoSceneMain::kViewStation, 15, 4},
+                                           MarkCase{VexoSceneMain::kViewDetail, 17, 7},
+                                           // A genre and a movie's detail are the movie section's.
+                                           MarkCase{VexoSceneMain::kViewCategory, 12, 2},
+                                           MarkCase{VexoSceneMain::kViewDetail, 97, 2},
+                                           MarkCase{VexoSceneMain::kViewLive, 10, -1}));
+
 // -- Ring -----------------------------------------------------------------------------------
 
 TEST_F(MenuTest, MainButtonOpensAndClosesTheRing) {

@@ -178,26 +178,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VideoCase{"movie", videoAnswer("movie", kEpisodes), 97, "movie", "t-action", "e-1"},
                       VideoCase{"drama", videoAnswer("drama", kEpisodes), 11, "drama", "type-before", "e-1"},
                       VideoCase{"entertainment", videoAnswer("entertainment", ""), 13, "entertainment", "type-before",
-                                "episode-before"},
-                      VideoCase{"concert", videoAnswer("concert", ""), 14, "concert", "type-before", "episode-before"},
-                      VideoCase{"anime", videoAnswer("anime", ""), 15, "anime", "type-before", "episode-before"},
-                      VideoCase{"life", videoAnswer("life", ""), 16, "life", "type-before", "episode-before"},
-                      VideoCase{"family", videoAnswer("family", ""), 17, "family", "type-before", "episode-before"},
+                                ""},
+                      VideoCase{"concert", videoAnswer("concert", ""), 14, "concert", "type-before", ""},
+                      VideoCase{"anime", videoAnswer("anime", ""), 15, "anime", "type-before", ""},
+                      VideoCase{"life", videoAnswer("life", ""), 16, "life", "type-before", ""},
+                      VideoCase{"family", videoAnswer("family", ""), 17, "family", "type-before", ""},
                       VideoCase{"other_category", videoAnswer("news", ""), 5, "news", "type-before",
-                                "episode-before"},
-                      // An episode without descriptions does not pick the episode.
+                                ""},
+                      // An episode without descriptions picks none, and no earlier push's
+                      // episode is kept.
                       VideoCase{"no_descriptions",
                                 videoAnswer("drama", R"(, "episodes": [{"episodecode": "e-2", "despList": []}])"), 11,
-                                "drama", "type-before", "episode-before"},
+                                "drama", "type-before", ""},
                       // Wrong types read as nothing.
                       VideoCase{"odd_types",
                                 R"({"status": {"code": "00000"}, "results": [{"categories": [{"categorycode": 7}],
                                     "episodes": "none"}]})",
-                                5, "", "type-before", "episode-before"},
+                                5, "", "type-before", ""},
                       // A failed request still builds the detail, with the section as it was.
-                      VideoCase{"not_found", "", 5, "before", "type-before", "episode-before"},
+                      VideoCase{"not_found", "", 5, "before", "type-before", ""},
                       VideoCase{"refused", R"({"status": {"code": "EA001"}})", 5, "before", "type-before",
-                                "episode-before"}),
+                                ""}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -122,6 +122,36 @@ TEST_F(SettingsFile, MembersThatAreNotUsableTextsAreNamed) {
     }
 }
 
+TEST_F(SettingsFile, TheOptionalHttpBoundsAreWholeSecondsOrAnError) {
+    loadGood();
+    EXPECT_EQ(ServiceSettings::get().NoProgressTimeoutSeconds, 0);
+    struct Case {
+        Json::Value value;
+        bool accepted;
+    } cases[] = {
+        {Json::Value(2), true},          {Json::Value(600), true},     {Json::Value(0), false},
+        {Json::Value(601), false},       {Json::Value("2"), false},    {Json::Value(1.5), false},
+        {Json::Value(1e19), false},      {Json::Value(Json::nullValue), false},
+    };
+    for (const Case& c : cases) {
+        for (const char* member : {"ConnectTimeoutSeconds", "NoProgressTimeoutSeconds"}) {
+            SCOPED_TRACE(std::string(member) + " = " + c.value.toStyledString());
+            Json::Value file = fullFile();
+            file[member] = c.value;
+            std::string error;
+            EXPECT_EQ(ServiceSettings::load(write(file), error), c.accepted) << error;
+            if (!c.accepted) {
+                EXPECT_NE(error.find(std::string("\"") + member + "\" is not a whole number"), std::string::npos) << error;
+                expectGoodKept();
+                continue;
+            }
+            const ServiceSettings& s = ServiceSettings::get();
+            EXPECT_EQ(std::string(member) == "ConnectTimeoutSeconds" ? s.ConnectTimeoutSeconds : s.NoProgressTimeoutSeconds,
+                      c.value.asInt());
+        }
+    }
+}
+
 TEST_F(SettingsFile, ClientIdFallsBackToItsDefault) {
     for (bool present : {false, true}) {
         SCOPED_TRACE(present ? "empty" : "absent");

@@ -34,9 +34,12 @@ namespace {
 // An access token with the characters that escaping changes.
 const char kToken[] = "tok+/=1";
 const char kTokenEscaped[] = "tok%2B%2F%3D1";
+// An auth token, Base64 like the access token.
+const char kAuth[] = "UT+a/b==";
+const char kAuthEscaped[] = "UT%2Ba%2Fb%3D%3D";
 // A user agent with spaces, which cannot travel raw in a URL.
 const char kAgent[] = "Vexo/2.1 (Linux; Test)";
-const char kAgentInUrl[] = "Vexo/2.1%20(Linux;%20Test)";
+const char kAgentInUrl[] = "Vexo%2F2.1%20%28Linux%3B%20Test%29";
 
 using Issue = std::function<long(bool refresh, stage::Ref* guard, ApiResultCallback callback)>;
 
@@ -81,7 +84,7 @@ std::vector<CallCase> cases() {
                                                      "sec+ret/48==", kAgent);
          },
          "/content/application/getaccesstoken?&grant_type=authorization_code&client_id=client.id"
-         "&client_secret=sec+ret/48==",
+         "&client_secret=sec%2Bret%2F48%3D%3D",
          "application/getaccesstoken?", 0, "", "/content/application/getaccesstoken", "access_token=AT-new", 1,
          nullptr, [](const DataManager& dm) { return dm.m_strAccessToken == "AT-new"; }, kAgent},
         {"AuthToken",
@@ -96,7 +99,7 @@ std::vector<CallCase> cases() {
              return Z::Auth::doLoginVexo(r, g, std::move(c), "vexo", "me@x.tw", "pw1", "", kAgent, "");
          },
          std::string("/account/v1/login/?&servicecode=vexo&useragent=") + kAgentInUrl +
-             "&account=me@x.tw&password=pw1",
+             "&account=me%40x.tw&password=pw1",
          "v1/login/?", 0, "", "/account/v1/login/", kSignIn, 1, nullptr,
          [](const DataManager& dm) { return dm.m_userInfo.strCuId == "c-77" && dm.m_userInfo.csid == "12"; }},
         {"GuestSignIn",
@@ -111,7 +114,7 @@ std::vector<CallCase> cases() {
              return Z::Auth::doRegisterVexo(r, g, std::move(c), "vexo", "new@x.tw", "pw2", kAgent);
          },
          std::string("/account/v1/account/create?&servicecode=vexo&useragent=") + kAgentInUrl +
-             "&account=new@x.tw&password=pw2",
+             "&account=new%40x.tw&password=pw2",
          "v1/account/create?", 0, "", "/account/v1/account/create", kAccountDone, 1, nullptr,
          // No handler: the signed-in user is not touched.
          [](const DataManager& dm) { return dm.m_userInfo.iUserPrivilege == -1; }},
@@ -119,7 +122,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Auth::doForgotPasswordVexo(r, g, std::move(c), "vexo", "me@x.tw");
          },
-         "/account/v1/account/forgotpassword?&servicecode=vexo&account=me@x.tw", "v1/account/forgotpassword?", 0, "",
+         "/account/v1/account/forgotpassword?&servicecode=vexo&account=me%40x.tw", "v1/account/forgotpassword?", 0, "",
          "/account/v1/account/forgotpassword", kAccountDone, 1, nullptr,
          [](const DataManager& dm) { return dm.m_userInfo.iUserPrivilege == -1; }},
         {"ChannelList",
@@ -169,7 +172,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::VideoCategory::doListVideoCategory(r, g, std::move(c), kToken, 1, 100);
          },
-         std::string("/content/videoCategory/list?&access_token=") + kToken + "&start=1&rows=100",
+         std::string("/content/videoCategory/list?&access_token=") + kTokenEscaped + "&start=1&rows=100",
          "videoCategory/list?1100", 30, "", "/content/videoCategory/list", list(R"({"categorycode":"drama"})"), 1,
          nullptr,
          [](const DataManager& dm) {
@@ -180,7 +183,7 @@ std::vector<CallCase> cases() {
              return Z::VideoCategory::doListVideoByCategory(r, g, std::move(c), kToken, "mobile", "concert", "01", 1,
                                                             1000);
          },
-         std::string("/content/videoCategory/listVideo?&access_token=") + kToken +
+         std::string("/content/videoCategory/listVideo?&access_token=") + kTokenEscaped +
              "&devicecode=mobile&categorycode=concert&sorttype=01&start=1&rows=1000",
          "videoCategory/listVideo?mobileconcert0111000", 30, "concert", "/content/videoCategory/listVideo",
          list(R"({"videocode":"v1"})"), 1,
@@ -197,7 +200,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Episode::doListVideoByEpisode(r, g, std::move(c), kToken, "mobile", "ep1", 1, 1000);
          },
-         std::string("/content/episode/listvideo?&access_token=") + kToken +
+         std::string("/content/episode/listvideo?&access_token=") + kTokenEscaped +
              "&devicecode=mobile&episodecode=ep1&start=1&rows=1000",
          "episode/listvideo?mobileep111000", 30, "ep1", "/content/episode/listvideo", list(R"({"videocode":"v1"})"),
          1, nullptr, [](const DataManager& dm) { return dm.m_listEpisodeVideo.items.size() == 1; }},
@@ -205,7 +208,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Episode::doListEpisodeByCategory(r, g, std::move(c), kToken, "drama", 1, 1000);
          },
-         std::string("/content/episodeCategory/listEpisode?&access_token=") + kToken +
+         std::string("/content/episodeCategory/listEpisode?&access_token=") + kTokenEscaped +
              "&categorycode=drama&start=1&rows=1000",
          "episodeCategory/listEpisode?drama11000", 30, "drama", "/content/episodeCategory/listEpisode",
          list(R"({"episodecode":"e1"})"), 1, nullptr,
@@ -215,58 +218,59 @@ std::vector<CallCase> cases() {
          }},
         {"Favorites",
          [](bool r, stage::Ref* g, ApiResultCallback c) {
-             return Z::UserFavorite::doListVideoFavorite(r, g, std::move(c), kToken, "UT", "", true, "mobile", 1,
+             return Z::UserFavorite::doListVideoFavorite(r, g, std::move(c), kToken, kAuth, "", true, "mobile", 1,
                                                          1000);
          },
-         std::string("/content/user/listFavoriteVideo?&access_token=") + kToken +
-             "&auth_token=UT&usertype=02&devicecode=mobile&start=1&rows=1000",
+         std::string("/content/user/listFavoriteVideo?&access_token=") + kTokenEscaped +
+             "&auth_token=" + std::string(kAuthEscaped) + "&usertype=02&devicecode=mobile&start=1&rows=1000",
          "user/listFavoriteVideo?1mobile11000c-9", 30, "", "/content/user/listFavoriteVideo",
          list(R"({"other":{"videos":[{"videocode":"v1"}]}})"), 1, signedIn,
          [](const DataManager& dm) { return dm.m_favorite.video.items.size() >= 1; }},
         {"DeleteFavorites",
          [threeCodes](bool r, stage::Ref* g, ApiResultCallback c) {
-             return Z::UserFavorite::doDelVideoFavorite(r, g, std::move(c), kToken, "UT", threeCodes);
+             return Z::UserFavorite::doDelVideoFavorite(r, g, std::move(c), kToken, kAuth, threeCodes);
          },
-         std::string("/content/user/delFavoriteVideoList?&access_token=") + kToken +
-             "&auth_token=UT&videocode=v1&videocode=v2&videocode=v3",
+         std::string("/content/user/delFavoriteVideoList?&access_token=") + kTokenEscaped +
+             "&auth_token=" + std::string(kAuthEscaped) + "&videocode=v1&videocode=v2&videocode=v3",
          "user/delFavoriteVideoList?c-9", 0, "", "/content/user/delFavoriteVideoList",
          // A refused token: only a handler that checks the status reports 7.
          R"({"status":{"code":"EA001"}})", 7, signedIn, nullptr},
         {"PlayRecords",
          [](bool r, stage::Ref* g, ApiResultCallback c) {
-             return Z::UserPlayRecord::doListPlayRecord(r, g, std::move(c), kToken, "UT", "limit", "mobile", 1, 1000);
+             return Z::UserPlayRecord::doListPlayRecord(r, g, std::move(c), kToken, kAuth, "limit", "mobile", 1, 1000);
          },
-         std::string("/content/user/listPlayRecord?&access_token=") + kToken +
-             "&auth_token=UT&type=limit&devicecode=mobile&start=1&rows=1000",
+         std::string("/content/user/listPlayRecord?&access_token=") + kTokenEscaped +
+             "&auth_token=" + std::string(kAuthEscaped) + "&type=limit&devicecode=mobile&start=1&rows=1000",
          "user/listPlayRecord?limitmobile11000c-9", 30, "limit", "/content/user/listPlayRecord",
          list(R"({"other":{"videos":[{"videocode":"v1"}]}})"), 1, signedIn,
          [](const DataManager& dm) { return dm.m_playRecord.video.items.size() >= 1; }},
         {"DeletePlayRecords",
          [](bool r, stage::Ref* g, ApiResultCallback c) {
-             return Z::UserPlayRecord::doDelPlayRecord(r, g, std::move(c), kToken, "UT", {"v4"});
+             return Z::UserPlayRecord::doDelPlayRecord(r, g, std::move(c), kToken, kAuth, {"v4"});
          },
-         std::string("/content/user/delPlayRecordList?&access_token=") + kToken + "&auth_token=UT&videocode=v4",
+         std::string("/content/user/delPlayRecordList?&access_token=") + kTokenEscaped + "&auth_token=" +
+             std::string(kAuthEscaped) + "&videocode=v4",
          "user/delPlayRecordList?c-9", 0, "", "/content/user/delPlayRecordList", R"({"status":{"code":"EA001"}})", 7,
          signedIn, nullptr},
         {"Video",
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Video::doGetVideo(r, g, std::move(c), kToken, "mobile", "v1");
          },
-         std::string("/content/video/query?&access_token=") + kToken + "&devicecode=mobile&videocode=v1",
+         std::string("/content/video/query?&access_token=") + kTokenEscaped + "&devicecode=mobile&videocode=v1",
          "video/query?mobilev1", 30, "v1", "/content/video/query", list(R"({"videocode":"v1","videoname":"夜市"})"),
          1, nullptr, [](const DataManager& dm) { return dm.m_videoClicked.videoname == "夜市"; }},
         {"CategoryShelf",
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Shelf::doListCategoryByShelf(r, g, std::move(c), kToken);
          },
-         std::string("/content/shelfCategory/list?&access_token=") + kToken, "shelfCategory/list?", 30, "",
+         std::string("/content/shelfCategory/list?&access_token=") + kTokenEscaped, "shelfCategory/list?", 30, "",
          "/content/shelfCategory/list", list(R"({"categorycode":"c1"})"), 1, nullptr,
          [](const DataManager& dm) { return dm.m_vecCategoryByShelf.size() == 1; }},
         {"VideosOfShelf",
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Shelf::doListVideoByShelf(r, g, std::move(c), kToken, "mobile", "sh000001", 1, 1000);
          },
-         std::string("/content/shelf/listVideo?&access_token=") + kToken +
+         std::string("/content/shelf/listVideo?&access_token=") + kTokenEscaped +
              "&devicecode=mobile&shelfcode=sh000001&start=1&rows=1000",
          "shelf/listVideo?mobilesh00000111000", 30, "sh000001", "/content/shelf/listVideo",
          list(R"({"videocode":"v1"})"), 1, nullptr,
@@ -275,7 +279,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Shelf::doListShelfByCategory(r, g, std::move(c), kToken, "mobile", "promo-uuid", 1, 1000);
          },
-         std::string("/content/shelfCategory/listShelf?&access_token=") + kToken +
+         std::string("/content/shelfCategory/listShelf?&access_token=") + kTokenEscaped +
              "&categorycode=promo-uuid&devicecode=mobile&start=1&rows=1000",
          "shelfCategory/listShelf?promo-uuid11000", 30, "promo-uuid", "/content/shelfCategory/listShelf",
          list(R"({"shelfcode":"s1"})"), 1, nullptr,
@@ -284,7 +288,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Shelf::doListVideoByType(r, g, std::move(c), kToken, "t1", "mobile", 1, 1000);
          },
-         std::string("/content/type/listVideo?&access_token=") + kToken +
+         std::string("/content/type/listVideo?&access_token=") + kTokenEscaped +
              "&typecode=t1&devicecode=mobile&start=1&rows=1000",
          "type/listVideo?t111000", 30, "t1", "/content/type/listVideo", list(R"({"videocode":"v1"})"), 1,
          [](DataManager& dm) {
@@ -298,7 +302,7 @@ std::vector<CallCase> cases() {
          [](bool r, stage::Ref* g, ApiResultCallback c) {
              return Z::Shelf::doListNewsImage(r, g, std::move(c), kToken, "mobile", 1, 1000);
          },
-         std::string("/content/type/listImage?&access_token=") + kToken + "&devicecode=mobile&start=1&rows=1000",
+         std::string("/content/type/listImage?&access_token=") + kTokenEscaped + "&devicecode=mobile&start=1&rows=1000",
          "type/listImage?11000", 30, "", "/content/type/listImage",
          list(R"({"typecode":"t1","images":[{"imagecode":"i1"},{"imagecode":"i2"}]})"), 1, nullptr,
          [](const DataManager& dm) {
@@ -310,7 +314,7 @@ std::vector<CallCase> cases() {
              return Z::Media::doGetMediaUrl(r, g, std::move(c), kToken, "mobile", "http", "01", "fk1", "", "vod",
                                             "mobileSmil", "c-9", "0123abcd", "2%7CAndroid%20Phone%7CVexo");
          },
-         std::string("/content/streaming/queryurl?&access_token=") + kToken +
+         std::string("/content/streaming/queryurl?&access_token=") + kTokenEscaped +
              "&devicecode=mobile&protocol=http&mediatype=01&filekey=fk1&channelcode=&urltype=vod"
              "&bitrate=mobileSmil&cuid=c-9&csid=12&regdevicecode=0123abcd&regdevicename=2%7CAndroid%20Phone%7CVexo",
          "streaming/queryurl?c-9vod", 0, "", "/content/streaming/queryurl",
@@ -323,7 +327,7 @@ std::vector<CallCase> cases() {
              return Z::Media::doGetMediaUrl(r, g, std::move(c), kToken, "mobile", "http", "", "", "ch1", "channel",
                                             "mobileSmil", "c-9", "0123abcd", "2%7CAndroid%20Phone%7CVexo");
          },
-         std::string("/content/streaming/queryurl?&access_token=") + kToken +
+         std::string("/content/streaming/queryurl?&access_token=") + kTokenEscaped +
              "&devicecode=mobile&protocol=http&mediatype=&filekey=&channelcode=ch1&urltype=channel"
              "&bitrate=mobileSmil&cuid=c-9&csid=12&regdevicecode=0123abcd&regdevicename=2%7CAndroid%20Phone%7CVexo",
          "streaming/queryurl?c-9channelch1", 0, "ch1", "/content/streaming/queryurl",
@@ -506,15 +510,17 @@ TEST_F(CallShapes, NowPlayingIsKeptPerChannel) {
     EXPECT_EQ(server.count(), 2u);
 }
 
-TEST_F(CallShapes, ValuesThatCannotTravelRawAreEncodedAndNothingElse) {
+TEST_F(CallShapes, EveryValueIsPercentEncodedAndTheKeyKeepsItAsGiven) {
     server.answer("/content/video/query", list(R"({"videocode":"a b"})"));
-    // Space, tab and "#" would make the URL unusable; "%", "|", "+" and UTF-8 go as given.
+    // Reserved bytes, "%", "+" and UTF-8 are escaped; unreserved bytes are not.
     EXPECT_EQ(sent([](bool r, stage::Ref* g, ApiResultCallback c) {
-                  return ZADUDAV::Video::doGetVideo(r, g, std::move(c), "A%2FB", "x|y+z", "a b\t#1 台");
+                  return ZADUDAV::Video::doGetVideo(r, g, std::move(c), "A/B+=", "x|y-z_1.2~", "a b\t#1&%41?台");
               }),
-              "/content/video/query?&access_token=A%2FB&devicecode=x|y+z&videocode=a%20b%09%231%20台");
+              "/content/video/query?&access_token=A%2FB%2B%3D&devicecode=x%7Cy-z_1.2~"
+              "&videocode=a%20b%09%231%26%2541%3F%E5%8F%B0");
     // The key and the tag keep the value as the caller gave it.
-    EXPECT_EQ(deliveries().back().tag, "a b\t#1 台");
+    EXPECT_TRUE(stored("video/query?x|y-z_1.2~a b\t#1&%41?台"));
+    EXPECT_EQ(deliveries().back().tag, "a b\t#1&%41?台");
 }
 
 TEST_F(CallShapes, WithoutSettingsNothingIsSentOrDelivered) {

@@ -286,6 +286,51 @@ TEST_F(FHttpClientTest, ShortTimeoutEndsAHeldTransfer) {
     EXPECT_EQ(d.error, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
 }
 
+TEST_F(FHttpClientTest, ATransferWithoutProgressEndsLongBeforeTheTotalBound) {
+    // Nothing at all, and headers with no body after them.
+    client->setNoProgressTimeout(1);
+    get("/held", "nothing");
+    get("/held-body", "headers only");
+    ASSERT_TRUE(runUntilDelivered(2));
+    for (const Delivery& d : receiver->got) {
+        SCOPED_TRACE(d.tag);
+        EXPECT_FALSE(d.succeeded);
+        EXPECT_EQ(d.error, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+        EXPECT_TRUE(d.body.empty());
+    }
+}
+
+TEST_F(FHttpClientTest, AnAnswerBeyondTheBoundOfItsKindIsAFailureWithNothingKept) {
+    struct Case {
+        FHttpClient::AnswerKind kind;
+        std::size_t size;
+        bool chunked;
+        bool succeeds;
+    };
+    const std::size_t picture = FHttpClient::largestAnswer(FHttpClient::AnswerKind::Picture);
+    ASSERT_LT(picture + 1, FHttpClient::largestAnswer(FHttpClient::AnswerKind::Call));
+    const Case cases[] = {
+        {FHttpClient::AnswerKind::Picture, picture, false, true},
+        {FHttpClient::AnswerKind::Picture, picture, true, true},
+        {FHttpClient::AnswerKind::Picture, picture + 1, false, false},
+        {FHttpClient::AnswerKind::Picture, picture + 1, true, false},
+        {FHttpClient::AnswerKind::Call, picture + 1, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "/bytes?n=" + std::to_string(c.size) + (c.chunked ? "&chunked=1" : "");
+        SCOPED_TRACE(path + (c.kind == FHttpClient::AnswerKind::Picture ? " picture" : " call"));
+        receiver->got.clear();
+        ASSERT_NE(client->send(makeRequest(server.url(path)).get(), {}, c.kind), 0);
+        ASSERT_TRUE(runUntilDelivered(1));
+        const Delivery& d = receiver->got[0];
+        EXPECT_EQ(d.succeeded, c.succeeds) << d.error;
+        EXPECT_EQ(d.body.size(), c.succeeds ? c.size : 0u);
+        if (!c.succeeds) {
+            EXPECT_NE(d.error.find("larger than"), std::string::npos) << d.error;
+        }
+    }
+}
+
 TEST_F(FHttpClientTest, CancelStopsOnlyTheRunningTransferItNames) {
     long held = get("/held", "held");
     ASSERT_TRUE(loop.runUntil([&] { return server.arrived() >= 1; }));

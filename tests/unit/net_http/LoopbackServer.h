@@ -8,10 +8,14 @@
 //   GET  /missing           404 "nope"
 //   GET  /redirect          302 to /hello
 //   GET  /held              waits until the gate opens (bounded), then 200 "held"
+//   GET  /held-body         sends its status and headers, then waits like /held for its body
+//   GET  /bytes?n=N         200 with N bytes "x", its length announced; with &chunked=1
+//                           chunked, so that the length shows only as the bytes come
 // Every request is counted when it arrives and every answer once it has been written.
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -116,10 +120,39 @@ private:
         }));
         server_->Get("/redirect", counted([](const Request&, Response& res) { res.set_redirect("/hello"); }));
         server_->Get("/held", counted([this](const Request&, Response& res) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait_for(lock, std::chrono::seconds(20), [this] { return gateOpen_; });
+            waitForGate();
             res.set_content("held", "text/plain");
         }));
+        server_->Get("/held-body", counted([this](const Request&, Response& res) {
+            res.set_content_provider(4, "text/plain", [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                waitForGate();
+                return sink.write("held", 4);
+            });
+        }));
+        server_->Get("/bytes", counted([](const Request& req, Response& res) {
+            const std::size_t n = std::stoul(req.get_param_value("n"));
+            auto block = std::make_shared<std::string>(64 * 1024, 'x');
+            auto provide = [n, block](std::size_t offset, httplib::DataSink& sink) {
+                return sink.write(block->data(), std::min(block->size(), n - offset));
+            };
+            if (req.get_param_value("chunked") == "1") {
+                res.set_chunked_content_provider("text/plain", [n, provide](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset >= n) {
+                        sink.done();
+                        return true;
+                    }
+                    return provide(offset, sink);
+                });
+            } else {
+                res.set_content_provider(n, "text/plain", [provide](std::size_t offset, std::size_t,
+                                                                    httplib::DataSink& sink) { return provide(offset, sink); });
+            }
+        }));
+    }
+
+    void waitForGate() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(20), [this] { return gateOpen_; });
     }
 
     void bump(int& counter) {

@@ -33,6 +33,14 @@ const MaskCase kCases[] = {
     {"doRequest: http://h/?&access_token=abc took 2s", "doRequest: http://h/?&access_token=*** took 2s"},
     // A URL escaped into another parameter.
     {"next=http%3A%2F%2Fh%2F%3Faccess_token%3Dabc%26page%3D2", "next=http%3A%2F%2Fh%2F%3Faccess_token%3D***%26page%3D2"},
+    // Whatever a secret holds, all of it is hidden: escaped as the calls send it, or with a
+    // raw "&" that no further pair follows.
+    {"?&account=me%2B1%40x.tw&password=a%26b%2Bc%2541%20%23%3F%2F%E5%AF%86%F0%9F%98%80",
+     "?&account=me%2B1%40x.tw&password=***"},
+    {"?&account=me&password=a&b+c%41", "?&account=me&password=***"},
+    {"?&password=ab&cdef&servicecode=vexo", "?&password=***&servicecode=vexo"},
+    {"?&access_token=x&&y&auth_token=a&=b&usercode=1", "?&access_token=***&auth_token=***&usercode=1"},
+    {"{\"password\":\"a&b=c %41\\\"密😀\",\"n\":1}", "{\"password\":\"***\",\"n\":1}"},
     // Names that only mention a secret, without a value, stay as they are.
     {"http://h/v1/account/forgotpassword?&servicecode=vexo&account=a@b.c",
      "http://h/v1/account/forgotpassword?&servicecode=vexo&account=a@b.c"},

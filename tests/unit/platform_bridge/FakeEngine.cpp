@@ -43,6 +43,10 @@ bool keyDown(Key key) {
     note("key", static_cast<int>(key));
     return fake_engine::keyTaken;
 }
+std::string focusLabel() {
+    note("label");
+    return "focused";
+}
 void pause() { note("pause"); }
 void resume() { note("resume"); }
 

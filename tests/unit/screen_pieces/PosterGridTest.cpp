@@ -9,6 +9,7 @@
 
 #include "Classes/net/CallbackValue.h"
 #include "Classes/screens/shared/PosterGrid.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/io/FileUtils.h"
@@ -132,8 +133,9 @@ TEST_F(PosterGridCells, FourPostersGiveThreeRowsWithPlaceholdersAfterTheList) {
     ASSERT_TRUE(table);
     ASSERT_EQ(table->getNumberOfCells(), 3);
     EXPECT_EQ(shownRow(grid, table.get(), 0), (Row{"v0", "v1", "v2"}));
-    EXPECT_EQ(shownRow(grid, table.get(), 1), (Row{"v3", "", ""}));
-    EXPECT_EQ(shownRow(grid, table.get(), 2), (Row{"", "", ""}));
+    // Tiles beyond the list are hidden, the spare row's too.
+    EXPECT_EQ(shownRow(grid, table.get(), 1), (Row{"v3", "-", "-"}));
+    EXPECT_EQ(shownRow(grid, table.get(), 2), (Row{"-", "-", "-"}));
 
     // Tile geometry: 208 x 312 placeholders, centred in their columns, captions on a bar.
     stage::TableViewCell* cell = table->cellAtIndex(0);
@@ -159,7 +161,6 @@ TEST_F(PosterGridCells, FourPostersGiveThreeRowsWithPlaceholdersAfterTheList) {
 
 TEST_F(PosterGridCells, HiddenTilesBeyondTheListAndCaptionTagsOfTheRecords) {
     PosterGrid::Options options;
-    options.beyond = PosterGrid::Beyond::Hidden;
     options.captionTagUnit = 3;
     int decorated = 0;
     options.decorateTile = [&](stage::Sprite* tile, int column) {
@@ -178,27 +179,53 @@ TEST_F(PosterGridCells, HiddenTilesBeyondTheListAndCaptionTagsOfTheRecords) {
 }
 
 TEST_F(PosterGridCells, AReusedCellNeverKeepsTheRowItCameFrom) {
-    for (PosterGrid::Beyond beyond : {PosterGrid::Beyond::Placeholder, PosterGrid::Beyond::Hidden}) {
-        PosterGrid::Options options;
-        options.beyond = beyond;
-        PosterGrid grid(options);
-        // One row in view: every other row is built in a reused cell.
-        Source source(grid, 5);
-        stage::RefPtr<stage::TableView> table(PosterGrid::createTable(&source, nullptr, stage::Size(640, 316)));
-        stage::TableViewCell* first = table->cellAtIndex(0);
-        ASSERT_TRUE(first);
-        // A row that was on a downloaded poster goes back to the placeholder.
-        PosterGrid::tileAt(first, 0)->initWithFile("Play Button.png");
-        table->setContentOffset(stage::Point(0, table->minContainerOffset().y + 316), false);
-        ASSERT_EQ(table->cellAtIndex(1), first) << "the cell was not reused";
-        const std::string beyondText = beyond == PosterGrid::Beyond::Hidden ? "-" : "";
-        EXPECT_EQ(shownRow(grid, table.get(), 1), (Row{"v3", "v4", beyondText}));
-        EXPECT_EQ(PosterGrid::tileAt(first, 0)->getFileName(), "watermark.png");
-        // Back up: a tile hidden in the short row shows again in a full one.
-        table->setContentOffset(stage::Point(0, table->minContainerOffset().y), false);
-        ASSERT_EQ(table->cellAtIndex(0), first);
-        EXPECT_EQ(shownRow(grid, table.get(), 0), (Row{"v0", "v1", "v2"}));
-    }
+    PosterGrid grid;
+    // One row in view: every other row is built in a reused cell.
+    Source source(grid, 5);
+    stage::RefPtr<stage::TableView> table(PosterGrid::createTable(&source, nullptr, stage::Size(640, 316)));
+    stage::TableViewCell* first = table->cellAtIndex(0);
+    ASSERT_TRUE(first);
+    // A row that was on a downloaded poster goes back to the placeholder.
+    PosterGrid::tileAt(first, 0)->initWithFile("Play Button.png");
+    table->setContentOffset(stage::Point(0, table->minContainerOffset().y + 316), false);
+    ASSERT_EQ(table->cellAtIndex(1), first) << "the cell was not reused";
+    EXPECT_EQ(shownRow(grid, table.get(), 1), (Row{"v3", "v4", "-"}));
+    EXPECT_EQ(PosterGrid::tileAt(first, 0)->getFileName(), "watermark.png");
+    // Back up: a tile hidden in the short row shows again in a full one.
+    table->setContentOffset(stage::Point(0, table->minContainerOffset().y), false);
+    ASSERT_EQ(table->cellAtIndex(0), first);
+    EXPECT_EQ(shownRow(grid, table.get(), 0), (Row{"v0", "v1", "v2"}));
+}
+
+TEST_F(PosterGridCells, AHeldTileShowsPressedUntilReleased) {
+    PosterGrid grid;
+    Source source(grid, 4);
+    stage::RefPtr<stage::TableView> table(PosterGrid::createTable(&source, nullptr, stage::Size(640, 1136)));
+    auto shaded = [&](int row, int column) {
+        return PosterGrid::tileAt(table->cellAtIndex(row), column)->getColor() != stage::Color3B(255, 255, 255);
+    };
+    TilePress press;
+    // The table names the row first, the screen the column after; or the other way round.
+    press.pressRow(table->cellAtIndex(0));
+    EXPECT_EQ(press.pressedTile(), nullptr);
+    press.pressColumn(1);
+    EXPECT_EQ(press.pressedTile(), PosterGrid::tileAt(table->cellAtIndex(0), 1));
+    EXPECT_TRUE(shaded(0, 1));
+    EXPECT_FALSE(shaded(0, 0));
+    press.release();
+    EXPECT_FALSE(shaded(0, 1));
+    press.pressColumn(0);
+    press.pressRow(table->cellAtIndex(1));
+    EXPECT_TRUE(shaded(1, 0));
+    press.release();
+    EXPECT_FALSE(shaded(1, 0));
+    // A hidden tile beyond the list and a touch on the bottom bar show nothing.
+    press.pressRow(table->cellAtIndex(1));
+    press.pressColumn(2);
+    EXPECT_EQ(press.pressedTile(), nullptr);
+    press.pressColumn(-1);
+    EXPECT_EQ(press.pressedTile(), nullptr);
+    press.release();
 }
 
 TEST_F(PosterGridCells, APictureArrivingRebuildsOnlyItsRow) {

@@ -95,16 +95,9 @@ void ScreenTest::SetUp() {
     files.setResourceRoot(sourceDir() + "/Resources");
     files.setSearchPaths({"Vexo640x1136"});
 
-    if (const char* tz = std::getenv("TZ")) oldZone_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-    FClock::setFixedNow(kNow);
-
-    char pattern[] = "/tmp/vexo-screen-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    writable = std::string(pattern) + "/";
-    files.setWritablePath(writable);
-    stage::UserDefault::getInstance().reload();
+    clockAndFolder_.setUp("vexo-screen");
+    if (HasFatalFailure()) return;
+    writable = clockAndFolder_.folder();
 
     host = &InProcessHostBridge::installNew();
     host->setHandler(HostMethods::kDeviceUserAgent, [](const HostBridge::Args&) { return HostValue("UA-test/1.0"); });
@@ -171,15 +164,7 @@ void ScreenTest::TearDown() {
     PushNotification::ResetForTests();
     FDeviceInfo::ResetForTests();
     HostBridge::install(nullptr);
-    stage::UserDefault::getInstance().purge();
-    std::error_code ignored;
-    if (!writable.empty()) std::filesystem::remove_all(writable, ignored);
-    FClock::setFixedNow(0);
-    if (oldZone_)
-        setenv("TZ", oldZone_->c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    clockAndFolder_.tearDown();
     stage::setLogSink(nullptr);
 }
 

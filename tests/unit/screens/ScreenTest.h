@@ -84,6 +84,7 @@
 #include "unit/screens/NodeFinder.h"
 #include "unit/screens/ServiceStub.h"
 #include "unit/screens/TouchProbe.h"
+#include "unit/support/FixedClockAndFolder.h"
 
 class InProcessHostBridge;
 
@@ -91,7 +92,7 @@ namespace screentest {
 
 constexpr float kFrame = 1.f / 60.f;
 // 2024-03-15 12:00:00 UTC.
-constexpr std::time_t kNow = 1710504000;
+constexpr std::time_t kNow = testsupport::kFixedNow;
 // Enough frames for any loopback answer while each frame waits a few milliseconds on the
 // sockets.
 constexpr int kMaxFrames = 3000;
@@ -167,7 +168,7 @@ protected:
 private:
     std::string savedRoot_;
     std::vector<std::string> savedPaths_;
-    std::optional<std::string> oldZone_;
+    testsupport::FixedClockAndFolder clockAndFolder_;
 };
 
 }  // namespace screentest

@@ -1,5 +1,6 @@
 #include "unit/screens/ServiceStub.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace screentest {
@@ -16,6 +17,11 @@ ServiceStub::ServiceStub() {
 }
 
 ServiceStub::~ServiceStub() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    ended_.notify_all();
     server_.stop();
     if (thread_.joinable()) thread_.join();
 }
@@ -42,6 +48,11 @@ void ServiceStub::answerWhere(const std::string& path, const std::string& param,
     list.push_back(Condition{param, value, Answers{{body}, status, kJson}});
 }
 
+void ServiceStub::hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.push_back(path);
+}
+
 void ServiceStub::serve(const httplib::Request& req, httplib::Response& res) {
     Request seen;
     seen.method = req.method;
@@ -49,8 +60,14 @@ void ServiceStub::serve(const httplib::Request& req, httplib::Response& res) {
     for (const auto& [name, value] : req.params) seen.params[name] = value;
     seen.userAgent = req.get_header_value("User-Agent");
     seen.body = req.body;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     seen_.push_back(seen);
+    if (std::find(held_.begin(), held_.end(), seen.path) != held_.end()) {
+        // Bounded, so that a stand-in that is never ended cannot hang the test.
+        ended_.wait_for(lock, std::chrono::seconds(60), [this] { return ending_; });
+        res.status = 503;
+        return;
+    }
     auto conditions = conditions_.find(seen.path);
     if (conditions != conditions_.end()) {
         for (Condition& c : conditions->second) {

@@ -4,11 +4,13 @@
 // Every GET and POST is logged, then answered from what the test set for its path (the
 // part after the base URL, such as "channel/list"); a path without an answer gets a 404.
 // An answer set with answerInTurn is a queue: the front body is used and dropped while
-// more than one is queued, so the last one repeats.
+// more than one is queued, so the last one repeats. A held path is logged and never
+// answered while the stand-in lives (a service that takes requests and goes silent).
 
 #include <httplib.h>
 
 #include <cstddef>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -49,6 +51,9 @@ public:
     void answerWhere(const std::string& path, const std::string& param, const std::string& value,
                      const std::string& body, int status = 200);
 
+    // Requests of `path` are taken and not answered until the stand-in ends.
+    void hold(const std::string& path);
+
     // The requests of one path, in the order they came.
     std::vector<Request> requests(const std::string& path) const;
     std::size_t count(const std::string& path) const { return requests(path).size(); }
@@ -79,6 +84,9 @@ private:
     std::map<std::string, Answers> answers_;
     std::map<std::string, std::vector<Condition>> conditions_;
     std::vector<Request> seen_;
+    std::vector<std::string> held_;
+    bool ending_ = false;
+    std::condition_variable ended_;
 };
 
 }  // namespace screentest

@@ -8,13 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "Classes/net/FHttpClient.h"
 #include "Classes/screens/shared/CataloguePlayFlow.h"
+#include "Classes/toolkit/CCLayerLoading.h"
 #include "Classes/screens/shared/ListRetry.h"
 #include "Classes/screens/frame/PopUpBox.h"
+#include "Classes/screens/shared/PlayFailureBox.h"
+#include "Classes/data/SettingsKeys.h"
+#include "Classes/screens/shared/PosterGrid.h"
 #include "Classes/screens/station/SceneFree.h"
+#include "Classes/screens/station/SceneStation.h"
 #include "Classes/screens/station/SceneStationClass.h"
 #include "Classes/screens/station/SceneStationSub.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
+#include "engine/io/UserDefault.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/TableView.h"
@@ -32,6 +39,8 @@ constexpr const char* kStreamPath = "streaming/queryurl";
 constexpr const char* kTypePath = "type/listVideo";
 constexpr const char* kEpisodesPath = "episodeCategory/listEpisode";
 constexpr const char* kEpisodeVideosPath = "episode/listvideo";
+constexpr const char* kCategoryVideosPath = "videoCategory/listVideo";
+constexpr const char* kNewsImagePath = "type/listImage";
 constexpr const char* kStreamOk = R"({"status":{"code":"00000"},"results":[{"url":"http://127.0.0.1/v.m3u8","ratio":1.5}]})";
 
 std::string list(const std::string& records, int n) {
@@ -118,8 +127,113 @@ protected:
         service.answer(kEpisodeVideosPath, videos(1, 3));
     }
 
+    // A category's videos, filed as the station left them.
+    void fileCategoryVideos(const std::string& code, const std::string& answer) {
+        VideoCategory category;
+        category.categorycode = code;
+        dm->m_vecVideoCategory.push_back(category);
+        dm->onListVideoByCategoryDone(API_STATE_SUCCESS, parseJson(answer), code);
+        ASSERT_FALSE(dm->m_mapVideoByCategory[code].items.empty());
+    }
+    // The detail view of one video of a held list is to open, its record answered by code.
+    void openHeldVideo(int section, const std::string& category, int selected) {
+        dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+        dm->m_iSectionIndex = section;
+        dm->m_strCategoryCode = category;
+        dm->m_iSelectedIndex = selected;
+        for (int i = 1; i <= 3; ++i)
+            service.answerWhere(kVideoPath, "videocode", "v" + std::to_string(i), videos(i, i));
+    }
+    // A new main frame, as after leaving the detail view.
+    void showFrameAgain() {
+        frame->removeFromParent();
+        plays.clear();
+        ASSERT_NO_FATAL_FAILURE(showFrame());
+    }
+    SceneStation* station() const {
+        return dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+    }
+
     VexoSceneMain* frame = nullptr;
 };
+
+// -- Tiles ----------------------------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPressed) {
+    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
+                                                      SettingsKeys::kFirstEnterDone);
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_iSectionIndex = 10;
+    service.answer(kShelfPath, videos(1, 4));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    auto* view = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+    ASSERT_NE(view, nullptr);
+    stage::TableView* table = view->getTableView();
+    ASSERT_NE(table, nullptr);
+    std::vector<stage::Sprite*> shown;
+    for (int row = 0; row < table->getNumberOfCells(); ++row)
+        for (int k = 0; k < PosterGrid::kColumns; ++k)
+            if (stage::Sprite* tile = PosterGrid::tileAt(table->cellAtIndex(row), k); tile && tile->isVisible())
+                shown.push_back(tile);
+    // Four videos, four tiles: the rest of the second row and the spare row stay empty.
+    ASSERT_EQ(shown.size(), 4u);
+
+    const stage::Color3B white(255, 255, 255);
+    // A drag is no press: the tile lets go as the list moves.
+    touchDown(centreOf(shown[3]));
+    EXPECT_NE(shown[3]->getColor(), white);
+    EXPECT_EQ(shown[0]->getColor(), white);
+    touchMove(centreOf(shown[3]) + stage::Point(0, 120));
+    EXPECT_EQ(shown[3]->getColor(), white);
+    touchUp(centreOf(shown[3]) + stage::Point(0, 120));
+    runFor(1);
+    touchDown(centreOf(shown[1]));
+    EXPECT_NE(shown[1]->getColor(), white);
+    touchUp(centreOf(shown[1]));
+    EXPECT_EQ(shown[1]->getColor(), white);
+}
+
+// -- Back -----------------------------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, BackByKeyFromADetailLandsOnTheRowsTheUserLeft) {
+    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
+                                                      SettingsKeys::kFirstEnterDone);
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_iSectionIndex = 10;
+    service.answer(kShelfPath, videos(1, 30));
+    service.answer(kVideoPath, videos(16, 16));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    auto* station = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+    ASSERT_NE(station, nullptr);
+    stage::TableView* table = station->getTableView();
+    ASSERT_NE(table, nullptr);
+    // Scrolled five rows down, the user opens the first poster of the row at the top.
+    table->setContentOffset(stage::Point(0, table->minContainerOffset().y + 5 * PosterGrid::kRowHeight), false);
+    step();
+    const float down = table->getContentOffset().y - table->minContainerOffset().y;
+    stage::Sprite* tile = PosterGrid::tileAt(table->cellAtIndex(5), 0);
+    ASSERT_NE(tile, nullptr);
+    tap(centreOf(tile));
+    ASSERT_EQ(dm->m_iSelectedIndex, 15);
+    ASSERT_TRUE(runUntil([&] { return inRunningScene<SceneStationSub>() && !inRunningScene<SceneStation>(); }));
+    runFor(1);
+
+    stage::WeakRef<SceneStationSub> leaving(inRunningScene<SceneStationSub>());
+    back();
+    // Under the fade the detail still shows: no empty frame.
+    frames(30);
+    ASSERT_NE(leaving.get(), nullptr);
+    EXPECT_FALSE(leaving->getChildren().empty());
+    EXPECT_NE(leaving->getParent(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return !inRunningScene<SceneStationSub>() && inRunningScene<SceneStation>(); }));
+    runUntilIdle();
+    runFor(0.5);
+    SceneStation* back = inRunningScene<SceneStation>();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->getTableView(), nullptr);
+    EXPECT_NEAR(back->getTableView()->getContentOffset().y - back->getTableView()->minContainerOffset().y, down, 0.5f);
+    EXPECT_EQ(findAll<PopUpBox>(running()).size(), 0u) << "no leave box";
+}
 
 // -- The loading box always goes ------------------------------------------------------------
 
@@ -208,6 +322,25 @@ TEST_F(StationScreensUnitTest, AFailingFreeZoneIsAskedAFewTimesThenSaysSoAndATou
     EXPECT_EQ(view->getTableView()->getNumberOfCells(), 3);
 }
 
+TEST_F(StationScreensUnitTest, AFreeZoneThatNeverAnswersSaysSoAfterTheAnswerWait) {
+    dm->m_iViewIndex = VexoSceneMain::kViewFree;
+    service.hold(kShelfPath);
+    // Not showFrame(): that runs until no task is pending, which a held one never ends.
+    frame = VexoSceneMain::create();
+    ASSERT_NE(frame, nullptr);
+    scene->addChild(frame);
+    const double start = appTime();
+    ASSERT_TRUE(runUntil([&] { return service.count(kShelfPath) == 1; }));
+    auto* view = dynamic_cast<SceneFree*>(frame->getContentView(ContentView::Free));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(loadingBoxShown());
+    ASSERT_TRUE(runUntil([&] { return view->retry().isShowingMessage(view); }));
+    EXPECT_NEAR(appTime() - start, ListRetry::kAnswerWait, 1.0);
+    EXPECT_FALSE(loadingBoxShown());
+    // Not asked again while the first is out.
+    EXPECT_EQ(service.count(kShelfPath), 1u);
+}
+
 // -- Series ---------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, ASeriesOpenedFromAPushKeepsItsOwnEpisodeForTheLayoutAndTitle) {
@@ -278,6 +411,181 @@ TEST_F(StationScreensUnitTest, AStreamRefusedAgainAndAgainIsRenewedAFewTimesThen
     EXPECT_EQ(boxTitles(), std::vector<std::string>{CataloguePlayFlow::kFailureTitle});
     ASSERT_NE(detail(), nullptr);
     EXPECT_FALSE(detail()->getPlayFlow()->isBusy());
+}
+
+TEST_F(StationScreensUnitTest, APlayThatDoesNotComeIsGivenUpByTheBackKeyOrATapOnTheBox) {
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back key" : "tap");
+        openDramaSeries();
+        service.hold(kStreamPath);
+        // Not showFrame(): that runs until no task is pending, which a held one never ends.
+        frame = VexoSceneMain::create();
+        ASSERT_NE(frame, nullptr);
+        scene->addChild(frame);
+        const std::size_t before = service.count(kStreamPath);
+        ASSERT_TRUE(runUntil([&] { return service.count(kStreamPath) > before; }));
+        ASSERT_NE(detail(), nullptr);
+        EXPECT_TRUE(loadingBoxShown());
+        EXPECT_TRUE(detail()->getPlayFlow()->isBusy());
+        if (byKey) {
+            frame->keyBackClicked();
+        } else {
+            // A quick tap is swallowed; one on a box that has waited gives up.
+            tap(stage::Point(320, 568));
+            EXPECT_TRUE(loadingBoxShown());
+            runFor(CCLayerLoading::kTapCancelAfter);
+            tap(stage::Point(320, 568));
+        }
+        EXPECT_FALSE(loadingBoxShown());
+        EXPECT_FALSE(detail()->getPlayFlow()->isBusy());
+        // The key gave the play up and did nothing else: no leave box.
+        EXPECT_EQ(frame->getLeaveBox(), nullptr);
+        // The request was stopped, not left to run out.
+        EXPECT_EQ(FHttpClient::getInstance()->getRunningCount(), 0u);
+        runFor(1);
+        EXPECT_TRUE(plays.empty());
+        EXPECT_TRUE(boxTitles().empty());
+        frame->removeFromParent(true);
+        frame = nullptr;
+    }
+}
+
+// -- The video the user chose is the video that plays ---------------------------------------
+
+TEST_F(StationScreensUnitTest, APushedVideoIsLookedUpInTheHeldListAndUsedOnce) {
+    ASSERT_NO_FATAL_FAILURE(fileCategoryVideos("concert", videos(1, 3)));
+    openHeldVideo(14, "concert", 0);
+    dm->m_strPushVideoCode = "fk-v3";
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(service.count(kCategoryVideosPath), 0u) << "the held list serves";
+    EXPECT_EQ(streamKeys(), std::vector<std::string>{"fk-v3"});
+    EXPECT_EQ(parseJson(plays.back())["VideoName"], "Video 3");
+    EXPECT_TRUE(dm->m_strPushVideoCode.empty());
+
+    // The next entry goes by the selection again.
+    dm->m_iSelectedIndex = 0;
+    ASSERT_NO_FATAL_FAILURE(showFrameAgain());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(streamKeys(), (std::vector<std::string>{"fk-v3", "fk-v1"}));
+}
+
+TEST_F(StationScreensUnitTest, APushedSeriesIsLookedUpInTheHeldListAndItsEpisodeCodeIsNotKept) {
+    fileDramaEpisodes();
+    dm->m_iViewIndex = VexoSceneMain::kViewDetail;
+    dm->m_iSectionIndex = 11;
+    dm->m_strCategoryCode = "drama";
+    dm->m_iSelectedIndex = 0;
+    dm->m_strPushVideoCode = "fk-v7";
+    dm->m_strEpisodeCode = "ep2";
+    service.answer(kEpisodeVideosPath, videos(1, 12));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(service.count(kEpisodesPath), 0u) << "the held list serves";
+    ASSERT_EQ(service.count(kEpisodeVideosPath), 1u);
+    EXPECT_EQ(service.requests(kEpisodeVideosPath)[0].params.at("episodecode"), "ep2");
+    EXPECT_EQ(detail()->getTileCount(), 12);
+    EXPECT_TRUE(dm->m_strPushVideoCode.empty());
+    EXPECT_TRUE(dm->m_strEpisodeCode.empty());
+
+    // A later push that names no series finds none rather than the last one's.
+    dm->m_strPushVideoCode = "fk-v9";
+    ASSERT_NO_FATAL_FAILURE(showFrameAgain());
+    runUntilIdle();
+    EXPECT_EQ(service.count(kEpisodeVideosPath), 1u);
+    EXPECT_TRUE(plays.empty());
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{SceneStationSub::kNotFoundTitle});
+    EXPECT_FALSE(loadingBoxShown());
+}
+
+TEST_F(StationScreensUnitTest, AFailedVideoRecordPlaysTheTouchedVideoNotThePreviousOne) {
+    dm->onListVideoByShelfDone(API_STATE_SUCCESS, parseJson(videos(1, 2)), "sh000003");
+    // The record of the video played before is still the clicked one.
+    dm->onGetVideoDone(API_STATE_SUCCESS, parseJson(videos(1, 1)), "v1");
+    ASSERT_EQ(dm->m_videoClicked.videocode, "v1");
+    openHeldVideo(10, "sh000003", 1);
+    service.answerWhere(kVideoPath, "videocode", "v2", "broken", 500);
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(streamKeys(), std::vector<std::string>{"fk-v2"});
+    const Json::Value record = parseJson(plays.back());
+    EXPECT_EQ(record["VideoName"], "Video 2");
+    EXPECT_EQ(record["VideoCode"], "v2");
+}
+
+TEST_F(StationScreensUnitTest, TheMovieSectionsDetailUsesItsHeldListAsTheConcertsDoes) {
+    ASSERT_NO_FATAL_FAILURE(fileCategoryVideos("movie", videos(1, 2)));
+    openHeldVideo(12, "movie", 1);
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return !plays.empty(); }));
+    EXPECT_EQ(service.count(kEpisodesPath), 0u);
+    EXPECT_EQ(streamKeys(), std::vector<std::string>{"fk-v2"});
+    EXPECT_TRUE(boxTitles().empty());
+}
+
+TEST_F(StationScreensUnitTest, APlayRefusedForAReasonTheServiceGivesSaysThatReason) {
+    dm->onListVideoByShelfDone(API_STATE_SUCCESS, parseJson(videos(1, 1)), "sh000003");
+    openHeldVideo(10, "sh000003", 0);
+    const struct {
+        const char* code;
+        const char* title;
+    } cases[] = {
+        {"00004", PlayFailureBox::kNotReleasedTitle},
+        {"00003", CataloguePlayFlow::kFailureTitle},
+        {"00002", CataloguePlayFlow::kFailureTitle},
+    };
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        service.answer(kStreamPath, status(c.code));
+        ASSERT_NO_FATAL_FAILURE(showFrameAgain());
+        runUntilIdle();
+        EXPECT_TRUE(plays.empty());
+        EXPECT_EQ(boxTitles(), std::vector<std::string>{c.title});
+        EXPECT_FALSE(loadingBoxShown());
+    }
+}
+
+// -- The station's sections -----------------------------------------------------------------
+
+TEST_F(StationScreensUnitTest, ASectionWhoseListFailsNeverShowsTheLastSectionsPosters) {
+    dm->onListVideoByShelfDone(API_STATE_SUCCESS, parseJson(videos(1, 4)), "sh000003");
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_iSectionIndex = SceneStation::kSectionHot;
+    service.answer(kEpisodesPath, "broken", 500);
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    SceneStation* view = station();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(findText(view, "Video 1", Visibility::Shown), nullptr);
+
+    // The frame runs the entry again for the drama section the menu chose.
+    dm->m_iSectionIndex = 11;
+    view->onEnterTransitionDidFinish();
+    EXPECT_EQ(findText(view, "Video 1", Visibility::Shown), nullptr) << "at once";
+    runFor(10);
+    ASSERT_TRUE(view->retry().isShowingMessage(view));
+    EXPECT_EQ(findText(view, "Video 1", Visibility::Shown), nullptr);
+}
+
+TEST_F(StationScreensUnitTest, TheMovieSectionsTouchAfterSpentRenewalsAsksForTheNewsPicturesAgain) {
+    dm->m_iViewIndex = VexoSceneMain::kViewStation;
+    dm->m_iSectionIndex = SceneStation::kSectionMovie;
+    service.answer(kNewsImagePath, status("EA001"));
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    SceneStation* view = station();
+    ASSERT_NE(view, nullptr);
+    runFor(2);
+    runUntilIdle();
+    ASSERT_TRUE(view->retry().isShowingMessage(view));
+    const std::size_t asked = service.count(kNewsImagePath);
+
+    service.answer(kNewsImagePath, list("", 0));
+    tap(stage::Point(320, 600));
+    runUntilIdle();
+    EXPECT_EQ(service.count(kNewsImagePath), asked + 1);
+    EXPECT_EQ(service.count(kCategoryVideosPath), 0u);
+    EXPECT_FALSE(view->retry().isShowingMessage(view));
+    EXPECT_FALSE(loadingBoxShown());
 }
 
 }  // namespace

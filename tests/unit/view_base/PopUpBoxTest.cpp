@@ -109,7 +109,8 @@ TEST_P(PopUpGeometryTest, BoxIsLaidOutFromTheRequestedSize) {
     expectRect(p.title->getWorldBoundingBox(), stage::Rect(at.x - w / 2, at.y + hh / 2 - 3 * h / 2, w, h));
     expectRect(p.body->getWorldBoundingBox(), stage::Rect(at.x - w / 2, at.y - hh / 2 - h / 2, w, hh - h));
     EXPECT_EQ(static_cast<stage::ColorLayer*>(p.title)->getFillColor(), stage::Color4B(109, 132, 182, 255));
-    EXPECT_EQ(static_cast<stage::ColorLayer*>(p.body)->getFillColor(), stage::Color4B(0, 0, 0, 200));
+    // The body is opaque: nothing of the page behind reads through the box's text.
+    EXPECT_EQ(static_cast<stage::ColorLayer*>(p.body)->getFillColor().a, 255);
 
     stage::ControlButton* close = box->getCloseButton();
     ASSERT_EQ(close != nullptr, c.hasClose);
@@ -195,10 +196,11 @@ TEST_F(PopUpBoxTest, InformationBoxShowsTitleAndText) {
     const stage::Size body = p.body->getContentSize();
     stage::Label* content = box->getContentLabel();
     EXPECT_EQ(content->getParent(), p.body);
-    EXPECT_EQ(content->getDimensions(), stage::Size(0.95f * body.width, body.height));
+    // The text starts 0.025 x the width under the title bar and stays inside the body.
+    EXPECT_EQ(content->getDimensions(), stage::Size(0.95f * body.width, body.height - 0.05f * body.width));
     EXPECT_EQ(content->getHorizontalAlignment(), stage::TextHAlignment::Left);
     EXPECT_EQ(content->getVerticalAlignment(), stage::TextVAlignment::Top);
-    EXPECT_NEAR(content->getPositionY(), body.height / 2 - 0.025f * body.width, 0.01f);
+    EXPECT_NEAR(content->getPositionY(), body.height / 2, 0.01f);
     stage::Label* title = box->getTitleLabel();
     EXPECT_EQ(title->getParent(), p.title);
     EXPECT_EQ(title->getDimensions(), stage::Size(576, kBarHeight));

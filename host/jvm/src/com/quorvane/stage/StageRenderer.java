@@ -7,6 +7,16 @@ package com.quorvane.stage;
 public final class StageRenderer {
     public static final int KEY_BACK = 1;
     public static final int KEY_MENU = 2;
+    /** A remote's direction and OK keys and the keyboard's Tab, under the platform's key codes. */
+    public static final int KEY_DPAD_UP = 19;
+    public static final int KEY_DPAD_DOWN = 20;
+    public static final int KEY_DPAD_LEFT = 21;
+    public static final int KEY_DPAD_RIGHT = 22;
+    public static final int KEY_DPAD_CENTER = 23;
+    public static final int KEY_TAB = 61;
+    public static final int KEY_ENTER = 66;
+    /** Added to KEY_TAB while shift is held: the previous target. */
+    public static final int KEY_SHIFT_FLAG = 0x10000;
 
     private StageRenderer() {}
 
@@ -24,6 +34,9 @@ public final class StageRenderer {
 
     /** True when the library took the key. */
     public static native boolean nativeKeyDown(int key);
+
+    /** What a screen reader says for the focused target; "" when nothing has the focus. */
+    public static native String nativeFocusLabel();
 
     public static native void nativeOnPause();
 

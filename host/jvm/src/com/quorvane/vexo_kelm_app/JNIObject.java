@@ -30,6 +30,13 @@ public final class JNIObject {
         HostCalls.record("JNIObject.setPlayerGone");
     }
 
+    // -- Screen readers ---------------------------------------------------------------
+
+    /** The label of the target that just took the focus, for the host's screen reader. */
+    public static void speakFocus(String label) {
+        HostCalls.record("JNIObject.speakFocus", label);
+    }
+
     // -- Sharing ----------------------------------------------------------------------
 
     public static void triggerFacebook(String t1, String t2, String t3, String t4, String t5, String t6) {

@@ -194,6 +194,11 @@ public final class BridgeTest {
         StageRenderer.nativeStepFrame(1.0f / 60);
         StageRenderer.nativeKeyDown(StageRenderer.KEY_MENU);
         check(!StageRenderer.nativeKeyDown(9), "an unknown key is not taken");
+        // The remote's keys reach the focus; the splash has no target to show or move.
+        int[] remote = {StageRenderer.KEY_DPAD_UP, StageRenderer.KEY_DPAD_DOWN, StageRenderer.KEY_DPAD_LEFT,
+                StageRenderer.KEY_DPAD_RIGHT, StageRenderer.KEY_DPAD_CENTER, StageRenderer.KEY_ENTER};
+        for (int key : remote) check(!StageRenderer.nativeKeyDown(key), "no target on the splash for key " + key);
+        same(StageRenderer.nativeFocusLabel(), "", "nothing has the focus on the splash");
         StageRenderer.nativeOnPause();
         StageRenderer.nativeStepFrame(1.0f / 60);
         StageRenderer.nativeOnResume();
@@ -219,6 +224,8 @@ public final class BridgeTest {
         expected.add("frame");
         expected.add("to-native " + RENDERER + "nativeKeyDown(I)Z [2] found");
         expected.add("to-native " + RENDERER + "nativeKeyDown(I)Z [9] found");
+        for (int key : remote) expected.add("to-native " + RENDERER + "nativeKeyDown(I)Z [" + key + "] found");
+        expected.add("to-native " + RENDERER + "nativeFocusLabel()Ljava/lang/String; [] found");
         expected.add("to-native " + RENDERER + "nativeOnPause()V [] found");
         expected.add("frame");
         expected.add("to-native " + RENDERER + "nativeOnResume()V [] found");

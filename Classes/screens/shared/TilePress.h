@@ -1,0 +1,32 @@
+#pragma once
+// The pressed look of a poster tile in a grid row: the tile shows darker while a finger
+// holds it, and goes back when the touch ends or turns into a drag.
+//
+// A grid screen is its table's delegate and sees a press in two halves: the table names
+// the row (tableCellHighlight, before the screen's own touch handler) and the screen knows
+// the column under the finger (onTouchesBegan). Either half may come first; the tile is
+// shaded once both are known. Tiles are the row's children tagged column + 1, as in
+// PosterGrid; a hidden tile or a column of -1 shows nothing.
+
+#include "engine/base/WeakRef.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TableViewCell.h"
+
+class TilePress {
+public:
+    static constexpr unsigned char kShade = 150;
+
+    void pressRow(stage::TableViewCell* row);
+    void pressColumn(int column);
+    void release();
+    // The tile shown pressed, or null.
+    stage::Sprite* pressedTile() const { return m_tile.get(); }
+
+private:
+    void shade();
+    void unshade();
+
+    stage::WeakRef<stage::TableViewCell> m_row;
+    int m_iColumn = -1;
+    stage::WeakRef<stage::Sprite> m_tile;
+};
