@@ -118,6 +118,40 @@ FirstDrawing firstDrawing(Node* node, const AffineTransform& parentToCanvas, con
     return FirstDrawing::None;
 }
 
+// Whether `node` itself paints every pixel of `area` with an opaque picture or colour.
+bool coversOpaquely(Node* node, const AffineTransform& toCanvas, const Rect& area, unsigned* converted) {
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    auto* layer = dynamic_cast<ColorLayer*>(node);
+    if ((!sprite && !layer) || node->getDisplayedOpacity() != 255) return false;
+    const Size& size = node->getContentSize();
+    if (size.width <= 0 || size.height <= 0 || toCanvas.b != 0 || toCanvas.c != 0) return false;
+    if (sprite) {
+        TextureSurface* texture = TextureSurface::of(sprite->getTexture(), converted);
+        if (!texture || !texture->isOpaque()) return false;
+    }
+    const Rect box = toCanvas.apply(Rect(0, 0, size.width, size.height));
+    return box.getMinX() <= area.getMinX() && box.getMinY() <= area.getMinY() && box.getMaxX() >= area.getMaxX() &&
+           box.getMaxY() >= area.getMaxY();
+}
+
+// The last node, in drawing order, that paints all of `area` opaquely outside any clip:
+// whatever is drawn before it would be painted over. Null when there is none.
+Node* lastCover(Node* node, const AffineTransform& parentToCanvas, const Rect& area, unsigned* converted) {
+    if (!node->isVisible()) return nullptr;
+    if (dynamic_cast<TransitionScene*>(node) || dynamic_cast<ClipSource*>(node)) return nullptr;
+    if (auto* scroll = dynamic_cast<ScrollView*>(node); scroll && scroll->isClippingToBounds()) return nullptr;
+    const AffineTransform toCanvas = parentToCanvas.concat(node->getNodeToParentTransform());
+    const auto& children = node->getChildren();
+    Node* last = nullptr;
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (Node* cover = lastCover(children[i], toCanvas, area, converted)) last = cover;
+    if (coversOpaquely(node, toCanvas, area, converted)) last = node;
+    for (; i < children.size(); ++i)
+        if (Node* cover = lastCover(children[i], toCanvas, area, converted)) last = cover;
+    return last;
+}
+
 }  // namespace
 
 // -- One frame ------------------------------------------------------------------------------
@@ -135,6 +169,8 @@ public:
             drawTree(scene, AffineTransform::identity());
         }
     }
+    // Nothing is drawn before `cover` (found by lastCover for this frame's area).
+    void skipUntil(Node* cover) { cover_ = cover; }
 
 private:
     void drawTransition(TransitionScene* t) {
@@ -187,7 +223,8 @@ private:
         const auto& children = node->getChildren();
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], world);
-        drawSelf(node, world);
+        if (node == cover_) cover_ = nullptr;
+        if (!cover_) drawSelf(node, world);
         for (; i < children.size(); ++i) drawTree(children[i], world);
 
         if (clips) {
@@ -381,6 +418,7 @@ private:
     }
 
     cairo_t* cr_;
+    Node* cover_ = nullptr;
     const AffineTransform device_;
     Rect clip_;  // canvas pixels, y down
     LabelPainter& labels_;
@@ -442,9 +480,11 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     Rect area = snapped(Rect(viewport.origin.x, float(height) - viewport.getMaxY(), viewport.size.width,
                              viewport.size.height))
                     .intersection(whole);
-    // A full-frame backdrop paints every pixel: clearing first would be wasted.
+    // A full-frame picture paints every pixel: clearing first, or drawing anything that
+    // comes before it, would be wasted.
+    Node* cover = area == whole ? lastCover(scene, device, area, &stats_.texturesConverted) : nullptr;
     const bool covered =
-        area == whole && firstDrawing(scene, device, area, &stats_.texturesConverted) == FirstDrawing::CoversAll;
+        cover || (area == whole && firstDrawing(scene, device, area, &stats_.texturesConverted) == FirstDrawing::CoversAll);
     if (!covered) canvas.clear(clearColor_);
     stats_.clearsSkipped += covered ? 1 : 0;
 
@@ -457,7 +497,9 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     if (!isEmpty(area)) {
         cairo_rectangle(cr, area.origin.x, area.origin.y, area.size.width, area.size.height);
         cairo_clip(cr);
-        Frame(cr, device, area, *labels_, *scaled_, stats_).drawScene(scene);
+        Frame frame(cr, device, area, *labels_, *scaled_, stats_);
+        frame.skipUntil(cover);
+        frame.drawScene(scene);
         // The focus ring belongs to the running scene alone, over everything in it.
         Director* director = Director::getInstance();
         Rect ring;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Classes/net/FClock.h"
+#include "Classes/net/FHttpClient.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 
@@ -48,6 +49,8 @@ public:
     // The settings store emptied, the folder removed, the clock free and the zone as it was.
     void tearDown() {
         stage::UserDefault::getInstance().purge();
+        // Files the app handed to its answer worker land before the folder goes.
+        if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
         if (!folder_.empty()) {
             std::error_code error;
             std::filesystem::remove_all(folder_, error);
