@@ -295,7 +295,7 @@ private:
         const Rect& rect = sprite->getTextureRect();
         const Color3B tint = sprite->getDisplayedColor();
         SourceView source(texture->tinted(tint), rect);
-        drawPicture(Picture{texture, tint, source}, rect, dest, m, opacity / 255.0, sprite->isFlipX(),
+        drawPicture(Picture{texture, tint, source, sprite}, rect, dest, m, opacity / 255.0, sprite->isFlipX(),
                     sprite->isFlipY());
         ++stats_.nodesDrawn;
     }
@@ -319,7 +319,7 @@ private:
         if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         for (const Scale9Sprite::Patch& patch : nine->getPatches()) {
             SourceView source(surface, patch.source);
-            drawPicture(Picture{texture, tint, source}, patch.source, patch.dest, m, opacity / 255.0, false, false);
+            drawPicture(Picture{texture, tint, source, nine}, patch.source, patch.dest, m, opacity / 255.0, false, false);
         }
         if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
         ++stats_.nodesDrawn;
@@ -331,6 +331,7 @@ private:
         const std::shared_ptr<TextureSurface>& texture;
         Color3B tint;
         const SourceView& source;
+        const Node* node;
     };
 
     // `src` of the texture (points, y down) into `dest` of the node (points, y up).
@@ -355,6 +356,10 @@ private:
                 else cairo_paint_with_alpha(cr_, alpha);
                 return;
             }
+            // A whole picture that moves or shrinks from frame to frame is sampled from a
+            // copy halved often enough, with the cheap filter, instead of being resampled
+            // with the good one every frame. Its first frame is drawn directly.
+            if (scaled_.moved(picture.node, request) && drawReduced(picture, src, full, shrink, alpha)) return;
         }
         cairo_set_matrix(cr_, &full);
         const double sx = src.origin.x - picture.source.origin().x, sy = src.origin.y - picture.source.origin().y;
@@ -373,6 +378,35 @@ private:
             cairo_paint_with_alpha(cr_, alpha);
             cairo_restore(cr_);
         }
+    }
+
+    // Draws `src`, the whole of the picture's surface, from its halved copy; false when
+    // it is a part of a larger surface (an atlas) or no copy can be made.
+    bool drawReduced(const Picture& picture, const Rect& src, const cairo_matrix_t& full, double shrink, double alpha) {
+        cairo_surface_t* whole = picture.source.surface();
+        const int w = cairo_image_surface_get_width(whole), h = cairo_image_surface_get_height(whole);
+        if (src != Rect(0, 0, float(w), float(h)) || picture.source.origin() != Point()) return false;
+        int level = 0;
+        while (shrink * double(1 << level) < 0.5 && level < 8) ++level;
+        cairo_surface_t* reduced = picture.texture->reduced(picture.tint, level);
+        if (!reduced) return false;
+        const int rw = cairo_image_surface_get_width(reduced), rh = cairo_image_surface_get_height(reduced);
+        cairo_matrix_t m = full;
+        cairo_matrix_scale(&m, double(w) / rw, double(h) / rh);
+        cairo_set_matrix(cr_, &m);
+        cairo_set_source_surface(cr_, reduced, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+        cairo_rectangle(cr_, 0, 0, rw, rh);
+        if (alpha >= 1) {
+            cairo_fill(cr_);
+        } else {
+            cairo_save(cr_);
+            cairo_clip(cr_);
+            cairo_paint_with_alpha(cr_, alpha);
+            cairo_restore(cr_);
+        }
+        return true;
     }
 
     // A picture drawn at its own size, straight, moves to the nearest whole pixel: between

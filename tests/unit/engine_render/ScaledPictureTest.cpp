@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -11,7 +13,9 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/ColorLayer.h"
+#include "engine/director/GLView.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/TextureSurface.h"
 #include "unit/engine_render/RenderFixture.h"
 
 using namespace stage;
@@ -95,6 +99,38 @@ TEST_F(ScaledPictureTest, APictureThatShrinksEveryFrameIsDrawnDirectly) {
         draw();
     }
     EXPECT_EQ(renderer.getStats().scaledPicturesMade, 0u);
+}
+
+TEST_F(ScaledPictureTest, APictureShrinkingAsItMovesIsSampledFromHalvedCopiesThatLookTheSame) {
+    Texture2D* texture = detailedTexture(200, 200, 4);
+    Sprite* sprite = shrunk(texture, 0.4f, Point(160, 120));
+    for (int i = 0; i < 12; ++i) {
+        sprite->setScale(0.4f - i * 0.02f);
+        sprite->setPosition(Point(160 + i * 0.37f, 120));
+        draw();
+        // What a renderer that never saw it move draws: the good filter, directly.
+        Renderer fresh;
+        Canvas direct;
+        ASSERT_TRUE(fresh.render(scene.get(), *GLView::getInstance(), direct));
+        double difference = 0;
+        int pixels = 0;
+        for (int y = 60; y < 180; ++y)
+            for (int x = 100; x < 220; ++x) {
+                const Color4B a = canvas.getPixel(x, y), b = direct.getPixel(x, y);
+                difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                ++pixels;
+            }
+        EXPECT_LT(difference / (3.0 * pixels), 4.0) << "frame " << i;
+        // Its first frame is drawn directly; once it moves it takes the other way.
+        if (i == 0) EXPECT_EQ(difference, 0) << "frame " << i;
+        else EXPECT_GT(difference, 0) << "frame " << i;
+    }
+    EXPECT_EQ(renderer.getStats().scaledPicturesMade, 0u);
+    // The halved copies are made once and kept with the texture's surface.
+    TextureSurface* surface = TextureSurface::of(texture);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->reduced(Color3B::white(), 1), surface->reduced(Color3B::white(), 1));
+    EXPECT_EQ(cairo_image_surface_get_width(surface->reduced(Color3B::white(), 1)), 100);
 }
 
 TEST_F(ScaledPictureTest, APictureAtItsOwnSizeLandsOnWholePixels) {
