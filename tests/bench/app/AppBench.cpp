@@ -35,6 +35,7 @@
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
+#include "bench/support/DemoSettings.h"
 
 namespace {
 
@@ -50,24 +51,6 @@ std::string tempFolder(const char* name) {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The demo settings pointed at `port`.
-bool writeSettings(const std::string& path, int port) {
-    std::string text = slurp(std::string(VEXO_SOURCE_ROOT) + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750", to = "127.0.0.1:" + std::to_string(port);
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -192,7 +175,7 @@ bool runApp() {
         return false;
     }
     const std::string settings = folder + "/settings.json";
-    if (!writeSettings(settings, service.port())) return false;
+    if (!benchsupport::writeDemoSettings(settings, service.port())) return false;
 
     desktop::SimOptions options;
     options.config = settings;

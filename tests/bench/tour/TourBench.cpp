@@ -27,6 +27,7 @@
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
+#include "bench/support/DemoSettings.h"
 
 namespace {
 
@@ -34,17 +35,10 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The demo tour without its screenshots and tree dumps (work between frames that a
 // person's frames never do), with a scroll of the genre grid after it is shown.
 std::string tourScript() {
-    std::istringstream tour(slurp(std::string(VEXO_SOURCE_ROOT) + "/tools/demo-tour.txt"));
+    std::istringstream tour(benchsupport::slurp(std::string(VEXO_SOURCE_ROOT) + "/tools/demo-tour.txt"));
     std::string out;
     for (std::string line; std::getline(tour, line);) {
         if (line.rfind("shot ", 0) == 0) {
@@ -76,11 +70,7 @@ int main() {
         std::fprintf(stderr, "bench_tour: %s\n", error.c_str());
         return 1;
     }
-    std::string settingsText = slurp(std::string(VEXO_SOURCE_ROOT) + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750", to = "127.0.0.1:" + std::to_string(service.port());
-    for (std::size_t at = settingsText.find(from); at != std::string::npos; at = settingsText.find(from, at + to.size()))
-        settingsText.replace(at, from.size(), to);
-    std::ofstream(folder + "/settings.json") << settingsText;
+    if (!benchsupport::writeDemoSettings(folder + "/settings.json", service.port())) return 1;
 
     desktop::SimOptions options;
     options.config = folder + "/settings.json";

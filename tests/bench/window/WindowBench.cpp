@@ -26,6 +26,7 @@
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
 #include "integration/process/ChildProcess.h"
+#include "bench/support/DemoSettings.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStartSeconds = 10;
 constexpr double kDragSeconds = 4;
 constexpr int kDragSteps = 240;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double cpuSeconds() {
     rusage usage{};
@@ -192,11 +186,7 @@ int main() {
         std::fprintf(stderr, "bench_window: %s\n", error.c_str());
         return 1;
     }
-    std::string settings = slurp(std::string(VEXO_SOURCE_ROOT) + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750", to = "127.0.0.1:" + std::to_string(service.port());
-    for (std::size_t at = settings.find(from); at != std::string::npos; at = settings.find(from, at + to.size()))
-        settings.replace(at, from.size(), to);
-    std::ofstream(folder + "/settings.json") << settings;
+    if (!benchsupport::writeDemoSettings(folder + "/settings.json", service.port())) return 1;
 
     const double plain = dragCpuPercent(":" + number, folder + "/settings.json", folder, false);
     const double gl = dragCpuPercent(":" + number, folder + "/settings.json", folder, true);
