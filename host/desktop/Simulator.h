@@ -23,6 +23,7 @@ public:
     using LayoutLoader = std::function<bool(const std::string& path, std::string& error)>;
 
     void setNetworkWait(NetworkWait wait) { networkWait_ = std::move(wait); }
+    const NetworkWait& networkWait() const { return networkWait_; }
     void setScreenshot(Screenshot shot) { screenshot_ = std::move(shot); }
     void setAlertAnswer(AlertAnswer answer) { alertAnswer_ = std::move(answer); }
     void setLayoutLoader(LayoutLoader loader) { layoutLoader_ = std::move(loader); }
