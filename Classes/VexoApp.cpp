@@ -10,6 +10,7 @@
 #include "Classes/net/QVLog.h"
 #include "Classes/net/FHttpClient.h"
 #include "Classes/net/ServiceSettings.h"
+#include "Classes/net/TaskDataCache.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -64,6 +65,8 @@ bool VexoApp::applicationDidFinishLaunching() {
     CCResourceLoader::s_bShowLog = false;
     step("ApiBaseTaskHelper::InitCacheInfo");
     ApiBaseTaskHelper::InitCacheInfo();
+    // A full disk takes cached answers first, never the settings or the key.
+    stage::FileUtils::setSpaceReliever([](std::size_t needed) { return TaskDataCache::FreeOldestEntries(needed); });
     step("checkTomorrow");
     DataManager::GetSingleton()->checkTomorrow(false);
     step("addSearchPath");

@@ -109,20 +109,26 @@ void syncDirectory(const std::string& dir) {
 
 // Makes a new key and puts it in place as one step: written and synced under a temporary
 // name, then linked to the key name (which fails if another writer got there first) or,
-// when `replace`, renamed over an unusable key file.
+// when `replace`, renamed over an unusable key file. The temporary name is the file
+// layer's own, so that what a kill leaves here (the file, or a second link to the key) is
+// swept up at the next start like any interrupted write.
 bool createKey(const std::string& dir, const std::string& path, bool replace, Key& key) {
     randombytes_buf(key.data(), Key::size());
-    std::vector<char> temp(path.begin(), path.end());
-    const char suffix[] = ".XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);  // with the terminating NUL
+    const std::string pattern = dir + "." + kKeyFileName + ".tmp-XXXXXX";
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (!fd.ok()) return false;
     const std::string tempPath(temp.data());
     const bool written = ::fchmod(fd.get(), 0600) == 0 && writeAll(fd.get(), key.data(), Key::size()) &&
                          ::fsync(fd.get()) == 0 && fd.close();
+    const stage::FileUtils& files = stage::FileUtils::getInstance();
     bool placed = false;
-    if (written)
+    if (written) {
+        files.noteStep(replace ? "rename" : "link", path);
         placed = replace ? ::rename(tempPath.c_str(), path.c_str()) == 0 : ::link(tempPath.c_str(), path.c_str()) == 0;
+    }
+    files.noteStep("unlink", tempPath);
     ::unlink(tempPath.c_str());
     if (placed) syncDirectory(dir);
     return placed;
@@ -201,9 +207,17 @@ bool CredentialStore::rememberMember(const std::string& account, const std::stri
     std::string sealed;
     if (!seal(password, sealed)) return false;
     stage::UserDefault& settings = stage::UserDefault::getInstance();
+    const std::string previousAccount = settings.getStringForKey(SettingsKeys::kVexoAccount, "");
+    const std::string previousSealed = settings.getStringForKey(SettingsKeys::kVexoPW, "");
     settings.setStringForKey(SettingsKeys::kVexoAccount, account);
     settings.setStringForKey(SettingsKeys::kVexoPW, sealed);
-    return settings.flush();
+    if (settings.flush()) return true;
+    // The store on the disk is as it was; so is the one in memory, so that a later write
+    // of another setting does not put a half-remembered member there.
+    settings.setStringForKey(SettingsKeys::kVexoAccount, previousAccount);
+    settings.setStringForKey(SettingsKeys::kVexoPW, previousSealed);
+    QVLog("CredentialStore: the member could not be remembered on this device");
+    return false;
 }
 
 bool CredentialStore::forgetMember() {

@@ -1,5 +1,11 @@
 #include "Classes/net/TaskDataCache.h"
 
+#include <utility>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
 #include <json/writer.h>
 #include <unistd.h>
 
@@ -171,6 +177,47 @@ void TaskDataCache::LoadCacheInfo() {
         else ClearExpiredCache();
     }
     RemoveUnlistedEntries();
+    DropEntriesWithoutFiles();
+}
+
+bool TaskDataCache::FreeOldestEntries(std::size_t needed) {
+    Json::Value& idx = index();
+    std::vector<std::pair<std::time_t, std::string>> byAge;
+    for (const std::string& name : idx.getMemberNames())
+        if (name != kAppVersionMember) byAge.emplace_back(timeOf(idx[name], "build"), name);
+    std::sort(byAge.begin(), byAge.end());
+    std::size_t freed = 0;
+    std::size_t removed = 0;
+    for (const auto& entry : byAge) {
+        if (removed > 0 && freed >= needed) break;
+        const std::string path = entryPathOf(entry.second);
+        struct stat st {};
+        if (!path.empty() && ::stat(path.c_str(), &st) == 0) freed += static_cast<std::size_t>(st.st_size);
+        if (!path.empty()) files().removeFile(path);
+        removeExactly(idx, entry.second);
+        ++removed;
+    }
+    if (removed == 0) return false;
+    QVLog("FreeOldestEntries: %zu entries, %zu bytes", removed, freed);
+    SaveCacheInfo(std::string(), 0, 0);
+    return true;
+}
+
+std::size_t TaskDataCache::DropEntriesWithoutFiles() {
+    // A process stopped between removing an entry and rewriting the index leaves a
+    // member whose file is gone: it would be found, fail to read, and stay for ever.
+    Json::Value& idx = index();
+    std::size_t dropped = 0;
+    for (const std::string& name : idx.getMemberNames()) {
+        if (name == kAppVersionMember) continue;
+        const std::string path = entryPathOf(name);
+        if (!path.empty() && ExistFilePath(path)) continue;
+        removeExactly(idx, name);
+        ++dropped;
+        QVLog("DropEntryWithoutFile: %s", name.c_str());
+    }
+    if (dropped > 0) SaveCacheInfo(std::string(), 0, 0);
+    return dropped;
 }
 
 std::size_t TaskDataCache::RemoveUnlistedEntries() {

@@ -35,6 +35,13 @@ public:
     // Removes the files of the "data" folder that the index does not list (the index file
     // and temporary files aside); how many went.
     static std::size_t RemoveUnlistedEntries();
+    // Drops the index members whose file is missing, and writes the index when any went;
+    // how many went. Run by LoadCacheInfo.
+    static std::size_t DropEntriesWithoutFiles();
+    // Removes the oldest entries (by the time they were stored) until their files held
+    // `needed` bytes or more, or none is left, and writes the index; true when any went.
+    // What gives way first when the disk is full: nothing but cached answers.
+    static bool FreeOldestEntries(std::size_t needed);
     // Sets (expired != 0) or removes (expired == 0) the index member `entryName` (none
     // when empty), stamps the application version and writes the index, unless a named
     // change left the index as it was (then nothing is written). False when the file

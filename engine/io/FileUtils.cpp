@@ -290,14 +290,31 @@ bool FileUtils::createDirectory(const std::string& path) const {
     return isDirectoryExist(path);
 }
 
-bool FileUtils::removeFile(const std::string& path) const { return !path.empty() && ::unlink(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path) const {
+    if (path.empty()) return false;
+    noteStep("unlink", path);
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
-    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+    if (from.empty() || to.empty()) return false;
+    noteStep("rename", to);
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size) const {
     if (path.empty() || path.back() == '/') return false;
+    if (writeOnce(path, data, size)) return true;
+    if (!spaceReliever_ || relieving_) return false;
+    relieving_ = true;
+    const bool freed = spaceReliever_(size);
+    relieving_ = false;
+    if (!freed) return false;
+    logf(LogLevel::Info, kTag, "space freed; writing %s again", path.c_str());
+    return writeOnce(path, data, size);
+}
+
+bool FileUtils::writeOnce(const std::string& path, const void* data, std::size_t size) const {
     std::size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -331,6 +348,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     const auto* bytes = static_cast<const unsigned char*>(data);
     bool ok = writeAll(fd.get(), bytes, allowed) && allowed == size && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
+    if (ok) noteStep("rename", path);
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
         syncDirectory(dir);
         return true;
@@ -341,5 +359,9 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
 }
 
 void FileUtils::setWriteFaultHook(WriteFaultHook hook) { getInstance().writeFaultHook_ = std::move(hook); }
+
+void FileUtils::setStepHook(StepHook hook) { getInstance().stepHook_ = std::move(hook); }
+
+void FileUtils::setSpaceReliever(SpaceReliever reliever) { getInstance().spaceReliever_ = std::move(reliever); }
 
 }  // namespace stage

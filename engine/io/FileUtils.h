@@ -76,7 +76,8 @@ public:
     // Replaces `path` with `size` bytes as one step: the bytes go to a temporary file in
     // the same folder, are synced to the disk, and the temporary file is renamed over the
     // target. On any failure the call returns false and the target keeps its previous
-    // content (or stays absent). The folder must exist.
+    // content (or stays absent). The folder must exist. A write that fails is tried once
+    // more after the space reliever (when one is set) has freed something.
     bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) const;
     bool writeFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes) const {
         return writeFileAtomically(path, bytes.data(), bytes.size());
@@ -91,15 +92,33 @@ public:
     // An empty function turns faults off.
     using WriteFaultHook = std::function<std::size_t(const std::string& path, std::size_t size)>;
     static void setWriteFaultHook(WriteFaultHook hook);
+    // Test hook called just before every step that changes which files exist: "rename",
+    // "link" and "unlink", with the path the step changes, here and in the writers that
+    // place files of their own (the credential key). A crash test ends the process in it.
+    // What gives way when the disk is full: asked, when an atomic write fails, to free
+    // `needed` bytes or more of what can be had again (the response cache), and whether
+    // it freed anything. The writes it makes itself are not relieved again.
+    using SpaceReliever = std::function<bool(std::size_t needed)>;
+    static void setSpaceReliever(SpaceReliever reliever);
+
+    using StepHook = std::function<void(const std::string& step, const std::string& path)>;
+    static void setStepHook(StepHook hook);
+    void noteStep(const std::string& step, const std::string& path) const {
+        if (stepHook_) stepHook_(step, path);
+    }
 
 private:
     FileUtils() = default;
     std::string resolveSearchPath(const std::string& searchPath) const;
+    bool writeOnce(const std::string& path, const void* data, std::size_t size) const;
 
     std::string root_;
     std::vector<std::string> searchPaths_;
     mutable std::string writablePath_;
     WriteFaultHook writeFaultHook_;
+    StepHook stepHook_;
+    SpaceReliever spaceReliever_;
+    mutable bool relieving_ = false;
 };
 
 }  // namespace stage

@@ -18,11 +18,15 @@ const char* levelLetter(stage::LogLevel level) {
 
 void AppLog::Folder::add(const std::string& line) {
     if (!last_.empty() && line == last_) {
-        ++repeats_;
-        return;
+        if (++seen_ > 2) {
+            ++repeats_;
+            return;
+        }
+    } else {
+        flush();
+        last_ = line;
+        seen_ = 1;
     }
-    flush();
-    last_ = line;
     if (writer_) writer_(line);
 }
 
@@ -41,7 +45,9 @@ std::string AppLog::lineOf(stage::LogLevel level, const std::string& tag, const 
     return line;
 }
 
-AppLog::AppLog() : toFile_([this](const std::string& line) { file_ << line; }), toTerminal_(nullptr) {}
+// Each line reaches the file at once: a test reads the log while the app runs, and a
+// crash must not take its last lines with it.
+AppLog::AppLog() : toFile_([this](const std::string& line) { file_ << line << std::flush; }), toTerminal_(nullptr) {}
 
 AppLog::~AppLog() { finish(); }
 

@@ -50,6 +50,10 @@ public:
 
     void tap(stage::Point p);
     void drag(stage::Point from, stage::Point to, double seconds, int steps);
+    // A finger put down and held (for a picture of a pressed state), and lifted where it
+    // rests; false when none is held, or one is already.
+    bool press(stage::Point p, std::string& error);
+    bool release(std::string& error);
     // A key by its native code (HostNatives::kKey...), then one frame.
     void key(int code);
     bool type(const std::string& text, std::string& error);
@@ -75,6 +79,9 @@ private:
     LayoutLoader layoutLoader_;
     std::function<void()> frameHook_;
     int nextTouchId_ = 1;
+    // The finger of `press`, until `release`.
+    int heldTouchId_ = -1;
+    stage::Point heldAt_;
 };
 
 }  // namespace desktop

@@ -9,10 +9,14 @@
 #include "Classes/data/JsonUtil.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/ZADUDAVAuth.h"
+#include "Classes/platform/AlertMgr.h"
+#include "Classes/platform/AlertResult.h"
 #include "Classes/platform/FDeviceInfo.h"
 #include "Classes/platform/FansPage.h"
 #include "Classes/platform/PushNotification.h"
 #include "Classes/MainFrame.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/EditBox.h"
 #include "engine/nodes/Label.h"
@@ -58,7 +62,8 @@ constexpr float kGap = 10.f;
 constexpr float kMemberLineHeight = 56.f;
 constexpr float kNoticeWidthInset = 60.f;
 
-const stage::Color3B kStatusColor(255, 120, 105);
+// The smallest size a member line shrinks to, so that it fits the panel.
+constexpr float kMemberLineMinFontSize = 20.f;
 const stage::Color3B kMemberColor(255, 255, 255);
 
 struct CodeText {
@@ -85,7 +90,10 @@ stage::Size sizeOf(const std::string& file) { return SceneBase::getSizeByFile(fi
 
 }  // namespace
 
+const stage::Color3B VexoScenePersonalConfig::kErrorColor(255, 120, 105);
+const stage::Color3B VexoScenePersonalConfig::kSuccessColor(120, 220, 150);
 const char* const VexoScenePersonalConfig::kTransferFailedMessage = "網路連線失敗，請稍後再試";
+const char* const VexoScenePersonalConfig::kNotRememberedMessage = "已登入，但裝置空間不足，無法記住登入";
 
 const char* const VexoScenePersonalConfig::kServiceNotice =
     "1. 本服務提供直播頻道與隨選影片，部分內容須登入會員並完成訂閱後方可觀看。\n"
@@ -169,7 +177,7 @@ void VexoScenePersonalConfig::buildPage() {
     const stage::Size win = getWinSize();
 
     stage::ControlButton* button = nullptr;
-    m_rows[kPanelLogin] = makeRow(kFrameSingle, "註冊/登入", kArrow, nullptr, &button);
+    m_rows[kPanelLogin] = makeRow(kFrameSingle, kSignInTitle, kArrow, nullptr, &button, &m_pLoginRowTitle);
     m_rowButtons[kPanelLogin] = button;
     m_rows[kPanelService] = makeRow(kFrameTop, "服務說明", kArrow, nullptr, &button);
     m_rowButtons[kPanelService] = button;
@@ -185,7 +193,7 @@ void VexoScenePersonalConfig::buildPage() {
     m_pFansRow = makeRow(kFrameSingle, "前往Vexo!粉絲團", kArrowRight, nullptr, &button);
     m_pFansButton = button;
 
-    makePanel(kPanelLogin, "註冊/登入");
+    makePanel(kPanelLogin, kSignInTitle, &m_pLoginPanelTitle);
     buildLoginPanel();
     buildNoticePanel(kPanelService, "服務說明", kServiceNotice);
     buildNoticePanel(kPanelCustomer, "客服中心", kCustomerNotice);
@@ -255,7 +263,7 @@ stage::ControlButton* VexoScenePersonalConfig::makeButton(const std::string& nor
 
 stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const std::string& title,
                                               const std::string& accessoryPicture, stage::Node* accessory,
-                                              stage::ControlButton** button) {
+                                              stage::ControlButton** button, stage::WeakRef<stage::Label>* titleSlot) {
     const stage::Size size = sizeOf(frame);
     stage::Node* row = stage::Node::create();
     row->setContentSize(size);
@@ -268,6 +276,7 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     label->setAnchorPoint(stage::Point(0, 0.5f));
     label->setPosition(kRowFontSize / 2, size.height / 2);
     row->addChild(label);
+    if (titleSlot) *titleSlot = label;
     // The transparent button lies under the accessory, so that a switch there gets its
     // own touches.
     stage::ControlButton* cover = makeButton(frame, frame);
@@ -286,7 +295,8 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     return row;
 }
 
-void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title) {
+void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title,
+                                        stage::WeakRef<stage::Label>* titleSlot) {
     PanelParts& parts = m_panels[panel];
     const stage::Size topSize = sizeOf(kPanelTop);
     stage::Node* root = stage::Node::create();
@@ -307,6 +317,7 @@ void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title) {
         label->setAnchorPoint(stage::Point(0, 0.5f));
         label->setPosition(kRowFontSize / 2, topSize.height / 2);
         top->addChild(label);
+        if (titleSlot) *titleSlot = label;
         if (stage::Sprite* arrow = stage::Sprite::create(kArrowUp)) {
             arrow->setPosition(topSize.width - 2 * arrow->getContentSize().width, topSize.height / 2);
             top->addChild(arrow);
@@ -405,7 +416,7 @@ void VexoScenePersonalConfig::buildLoginPanel() {
     stage::Label* status = stage::Label::create("", kFont, kStatusFontSize,
                                                 stage::Size(frameSize.width, kStatusHeight),
                                                 stage::TextHAlignment::Left, stage::TextVAlignment::Center);
-    status->setColor(kStatusColor);
+    status->setColor(kErrorColor);
     status->setPosition(cx, statusTop - kStatusHeight / 2);
     body->addChild(status);
     m_pStatus = status;
@@ -453,6 +464,7 @@ void VexoScenePersonalConfig::buildLoginPanel() {
         slot = line;
         my -= kMemberLineHeight;
     };
+    m_fMemberLineWidth = frameSize.width;
     memberLine(m_pAccountLabel);
     memberLine(m_pIdentityLabel);
     memberLine(m_pExpiryLabel);
@@ -603,7 +615,7 @@ void VexoScenePersonalConfig::buttonCallback(stage::Ref* sender, stage::ControlE
     } else if (sender == m_pForgotButton.get()) {
         doForgotVexo();
     } else if (sender == m_pLogoutButton.get()) {
-        doLogOutVexo();
+        askLogOut();
     } else if (sender == m_pNotifySwitch.get()) {
         onNotifySwitch();
     } else if (sender == m_pFansButton.get()) {
@@ -633,8 +645,34 @@ void VexoScenePersonalConfig::editBoxTextChanged(stage::EditBox* box, const std:
 
 stage::Ref* VexoScenePersonalConfig::frameScene() const { return getScene(); }
 
-void VexoScenePersonalConfig::setStatus(const std::string& text) {
-    if (stage::Label* status = m_pStatus.get()) status->setString(text);
+void VexoScenePersonalConfig::setStatus(const std::string& text) { setStatus(text, false); }
+
+void VexoScenePersonalConfig::setStatus(const std::string& text, bool success) {
+    stage::Label* status = m_pStatus.get();
+    if (!status) return;
+    status->setString(text);
+    status->setColor(success ? kSuccessColor : kErrorColor);
+}
+
+void VexoScenePersonalConfig::askLogOut() {
+    if (m_bBusy) return;
+    // One question at a time: a second tap while it is open asks nothing more.
+    stage::NotificationCenter& centre = stage::NotificationCenter::getInstance();
+    centre.removeObserver(this, kLogOutAlertName);
+    stage::WeakRef<VexoScenePersonalConfig> weak(this);
+    centre.addObserver(this, kLogOutAlertName, [weak](stage::Ref* answer) {
+        VexoScenePersonalConfig* self = weak.get();
+        auto* result = dynamic_cast<AlertResult*>(answer);
+        if (!self || !result) return;
+        stage::RefPtr<VexoScenePersonalConfig> protector(self);
+        self->onLogOutAnswer(result->getButtonIndex());
+    });
+    AlertMgr::shared()->showAlert("登出", kLogOutQuestion, kLogOutAlertName, {"確定", "取消"});
+}
+
+void VexoScenePersonalConfig::onLogOutAnswer(int buttonIndex) {
+    stage::NotificationCenter::getInstance().removeObserver(this, kLogOutAlertName);
+    if (buttonIndex == 0) doLogOutVexo();
 }
 
 void VexoScenePersonalConfig::openLoadingBox(bool show) {
@@ -681,8 +719,8 @@ void VexoScenePersonalConfig::onLoginDone(API_STATE_TOKEN_DEF state, const Json:
     }
     changeIDToMember(true);
     openLoadingBox(true);
-    if (!CredentialStore::rememberMember(m_strTypedAccount, m_strTypedPassword))
-        QVLog("settings: the member could not be remembered");
+    // Signed in all the same; the member hears that the next start will not know them.
+    if (!CredentialStore::rememberMember(m_strTypedAccount, m_strTypedPassword)) setStatus(kNotRememberedMessage);
     m_strTypedPassword.clear();
     if (stage::EditBox* box = m_pPasswordBox.get()) box->setText("");
     if (!dm) return openLoadingBox(false);
@@ -717,7 +755,8 @@ void VexoScenePersonalConfig::onRegisterDone(API_STATE_TOKEN_DEF state, const Js
     m_bBusy = false;
     openLoadingBox(false);
     if (state != API_STATE_SUCCESS) return setStatus(kTransferFailedMessage);
-    setStatus(registerMessage(resultCodeOf(json)));
+    const std::string code = resultCodeOf(json);
+    setStatus(registerMessage(code), code == kSuccess);
 }
 
 void VexoScenePersonalConfig::doForgotVexo() {
@@ -735,7 +774,8 @@ void VexoScenePersonalConfig::onForgotDone(API_STATE_TOKEN_DEF state, const Json
     m_bBusy = false;
     openLoadingBox(false);
     if (state != API_STATE_SUCCESS) return setStatus(kTransferFailedMessage);
-    setStatus(forgotMessage(resultCodeOf(json)));
+    const std::string code = resultCodeOf(json);
+    setStatus(forgotMessage(code), code == kSuccess);
 }
 
 void VexoScenePersonalConfig::doLogOutVexo() {
@@ -757,9 +797,26 @@ void VexoScenePersonalConfig::onLogOutDone(API_STATE_TOKEN_DEF state, const Json
     if (state != API_STATE_SUCCESS) return setStatus(kTransferFailedMessage);
     CredentialStore::forgetMember();
     changeIDToMember(false);
+    setStatus(kLoggedOutMessage, true);
+}
+
+void VexoScenePersonalConfig::showMemberTitle(bool member) {
+    DataManager* dm = data();
+    std::string title = kSignInTitle;
+    if (member && dm) {
+        const UserInfo& user = dm->m_userInfo;
+        const std::string& account = user.email.empty() ? user.account : user.email;
+        if (!account.empty()) title = account;
+    }
+    for (stage::Label* label : {m_pLoginRowTitle.get(), m_pLoginPanelTitle.get()}) {
+        if (!label) continue;
+        label->setString(title);
+        fitWidth(label, m_fMemberLineWidth - kRowFontSize * 2, kMemberLineMinFontSize);
+    }
 }
 
 void VexoScenePersonalConfig::changeIDToMember(bool member) {
+    showMemberTitle(member);
     if (stage::Node* part = m_pMemberPart.get()) part->setVisible(member);
     if (stage::Node* part = m_pGuestPart.get()) part->setVisible(!member);
     setPanelBodyHeight(kPanelLogin, member ? m_fMemberBodyHeight : m_fGuestBodyHeight);
@@ -781,4 +838,14 @@ void VexoScenePersonalConfig::updateMemberMessage() {
     if (stage::Label* label = m_pAccountLabel.get()) label->setString("帳號 " + user.email);
     if (stage::Label* label = m_pIdentityLabel.get()) label->setString(identityText(user.userprivilege));
     if (stage::Label* label = m_pExpiryLabel.get()) label->setString("服務到期日 " + user.validtime);
+    for (stage::Label* label : {m_pAccountLabel.get(), m_pIdentityLabel.get(), m_pExpiryLabel.get()})
+        if (label) fitWidth(label, m_fMemberLineWidth, kMemberLineMinFontSize);
+}
+
+void VexoScenePersonalConfig::fitWidth(stage::Label* label, float width, float smallest) {
+    if (!label || width <= 0) return;
+    // Back to the row size first: a shorter text needs no shrinking.
+    label->setFontSize(kRowFontSize);
+    while (label->getContentSize().width > width && label->getFontSize() > smallest)
+        label->setFontSize(std::max(smallest, label->getFontSize() - 2));
 }

@@ -35,7 +35,10 @@
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
-#include "bench/support/DemoSettings.h"
+#include "tests/bench/support/DemoSettings.h"
+#include "tests/bench/support/Median.h"
+
+using benchsupport::median;
 
 namespace {
 
@@ -55,12 +58,6 @@ std::string tempFolder(const char* name) {
 
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Figures {

@@ -2,7 +2,8 @@
 // rate of requests (counted from the service's log per step of app time), the state the
 // user sees (the retry notice on the splash, the box on a failed play), and a recovery
 // once the fault is switched off while the app runs. Each row prints its line of the
-// matrix: fault, requests, peak per 10 s, outcome.
+// matrix: fault, requests, peak per 10 s, peak connections, time to the visible state,
+// memory, outcome.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,15 @@ constexpr double kFaultSeconds = 40;
 // its first seconds; a failing one may repeat its failed requests a few times early on,
 // but must not keep up a storm (one that repeats everything every 2 s goes past 55).
 constexpr int kPeakBound = 50;
+// A service that goes silent: the splash says so within 10 s of app time, a list within 20 s;
+// the app keeps no more than a few connections open meanwhile (one sign-in, one token).
+constexpr double kSplashBound = 10;
+constexpr double kListBound = 20;
+constexpr int kConnectionBound = 6;
+// A huge answer is stopped at its bound: the app's memory never grows by more than that
+// much, and gives it back.
+constexpr long kHugeGrowthKb = 128 * 1024;
+constexpr long kHugeKeptKb = 48 * 1024;
 
 std::string buildDir() {
     const char* d = std::getenv("VEXO_BUILD_DIR");
@@ -43,6 +53,28 @@ TEST_P(FaultMatrix, SurvivesTheFaultAndRecovers) {
         EXPECT_TRUE(r.retryNoticeShown) << "the splash did not say that the service cannot be reached";
     }
     EXPECT_TRUE(r.recovered) << "no main frame once the fault was off";
+    if (row.faultSeconds > 0) {
+        EXPECT_LE(r.peakConnections, kConnectionBound);
+    }
+    if (row.faultSeconds > 0 && row.when == When::FromStart) {
+        EXPECT_GE(r.visibleAt, 0) << "the splash never said that the service cannot be reached";
+        EXPECT_LE(r.visibleAt, kSplashBound);
+    }
+    if (row.when == When::InList) {
+        EXPECT_TRUE(r.listMessageShown) << "the list kept its loading box";
+        EXPECT_LE(r.visibleAt, kListBound);
+    }
+    if (row.when == When::InPlay) {
+        EXPECT_GE(r.visibleAt, 0) << "no loading box for the play";
+        EXPECT_TRUE(r.backClosedTheBox) << "the back key did not give the play up";
+        EXPECT_FALSE(r.leaveBoxAfterBack) << "the back key also asked to leave the app";
+        EXPECT_FALSE(r.playedUnderFault);
+        EXPECT_TRUE(r.playedAfter) << "no play once the fault was off";
+    }
+    if (std::string(row.name) == "answer-100mb") {
+        EXPECT_LE(r.memoryPeakKb - r.memoryStartKb, kHugeGrowthKb);
+        EXPECT_LE(r.memoryEndKb - r.memoryStartKb, kHugeKeptKb);
+    }
     if (row.play == Play::Fails) {
         EXPECT_TRUE(r.playFailedBox) << "a failed play did not tell the user";
         EXPECT_FALSE(r.playedUnderFault);

@@ -30,6 +30,10 @@ constexpr const char* kMainFrame = "VexoSceneMain";
 constexpr const char* kRetryNotice = "無法連線到服務";
 constexpr const char* kPlayFailureTitle = "無法播放";
 constexpr const char* kCloseButtonPicture = "close icon_off.png";
+constexpr const char* kListMessage = "暫時無法取得內容";
+constexpr const char* kRingButtonPicture = "Circular frame_off base.png";
+constexpr const char* kStationIconPicture = "icon_2-off.png";
+constexpr int kLoadingBoxTag = 99999;
 
 
 std::size_t countOf(const std::string& text, const std::string& part) {
@@ -78,9 +82,57 @@ Point frontBall(const Json::Value& tree) {
     const Json::Value& background = (*live)["children"][0];
     if (background["children"].empty()) return {};
     const Json::Value* best = nullptr;
+    // Balls are the layer's sprites; its channel name and focus ring are not.
     for (const Json::Value& ball : background["children"][0]["children"])
-        if (ball["visible"].asBool() && (!best || ball["w"].asDouble() > (*best)["w"].asDouble())) best = &ball;
+        if (ball["class"] == "Sprite" && ball["visible"].asBool() &&
+            (!best || ball["w"].asDouble() > (*best)["w"].asDouble()))
+            best = &ball;
     return best ? centreOf(*best) : Point();
+}
+
+bool loadingBoxShown(const Json::Value& tree) {
+    for (const Json::Value* n : nodes(tree))
+        if ((*n)["tag"] == kLoadingBoxTag && (*n)["visible"].asBool()) return true;
+    return false;
+}
+
+// A visible node of `cls` anywhere in the tree.
+bool shows(const Json::Value& tree, const std::string& cls) {
+    for (const Json::Value* n : nodes(tree))
+        if ((*n)["class"] == cls && (*n)["visible"].asBool()) return true;
+    return false;
+}
+
+Point withPicture(const Json::Value& tree, const std::string& picture) {
+    for (const Json::Value* n : nodes(tree))
+        if ((*n)["image"] == picture && (*n)["visible"].asBool()) return centreOf(*n);
+    return {};
+}
+
+// Connections from a client to 127.0.0.1:`port` that are established, from the kernel's
+// table: the app is the only client of the row's service.
+int clientConnections(int port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    int n = 0;
+    char remote[16];
+    std::snprintf(remote, sizeof remote, ":%04X", port);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, peer, state;
+        fields >> slot >> local >> peer >> state;
+        if (state == "01" && peer.size() > 5 && peer.compare(peer.size() - 5, 5, remote) == 0) ++n;
+    }
+    return n;
+}
+
+// A "VmRSS" or "VmHWM" figure of a process, in kB; 0 when it cannot be read.
+long memoryKb(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, field.size() + 1, field + ":") == 0) return std::atol(line.c_str() + field.size() + 1);
+    return 0;
 }
 
 Point closeButton(const Json::Value& tree) {
@@ -109,6 +161,12 @@ private:
     bool waitForLiveView();
     std::size_t plays() const;
     void scanForEmptyTokens();
+    // The fault from the start, then its recovery.
+    bool faultFromStart(double faultSeconds);
+    // The fault switched on in a list or for a play, once the main frame is up.
+    bool faultInList(double faultSeconds);
+    bool faultInPlay(double faultSeconds);
+    void sample();
 
     const FaultRow& row_;
     std::string dir_;
@@ -117,6 +175,7 @@ private:
     DroppingListener dropping_;
     SimSession sim_;
     bool serviceUp_ = false;
+    bool faultOn_ = false;  // the row's fault is switched on
     int offlineRequests_ = 0;  // requests the app made before anything answered
     std::vector<int> perStep_;
     int lastTotal_ = 0;
@@ -129,7 +188,8 @@ bool Run::startEverything() {
     std::system(("rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'").c_str());
     std::string error;
     if (row_.service == Service::Up) {
-        if (!service_.start(dir_ + "/service.log", row_.faults, error)) {
+        const std::vector<std::string> none;
+        if (!service_.start(dir_ + "/service.log", row_.when == When::FromStart ? row_.faults : none, error)) {
             result_.failure = "service: " + error;
             return false;
         }
@@ -172,11 +232,20 @@ bool Run::step(double seconds, const std::function<bool()>& done) {
         const int total = requestsNow();
         perStep_.push_back(std::max(total - lastTotal_, 0));
         lastTotal_ = std::max(total, lastTotal_);
+        sample();
         return done && done();
     });
 }
 
+void Run::sample() {
+    if (faultOn_) result_.peakConnections = std::max(result_.peakConnections, clientConnections(port_));
+    const long resident = memoryKb(sim_.pid(), "VmRSS");
+    if (result_.memoryStartKb == 0) result_.memoryStartKb = resident;
+    result_.memoryPeakKb = std::max(result_.memoryPeakKb, memoryKb(sim_.pid(), "VmHWM"));
+}
+
 bool Run::switchFaults(bool on) {
+    faultOn_ = on;
     if (row_.service != Service::Up) {
         if (on) return true;
         // The fault ends: the service comes up on the app's port.
@@ -227,31 +296,104 @@ void Run::scanForEmptyTokens() {
     }
 }
 
-FaultResult Run::go(double faultSeconds, bool playPhase) {
-    result_.faultSeconds = faultSeconds;
-    if (!startEverything()) return result_;
-
-    // The fault is on from the start.
+bool Run::faultFromStart(double faultSeconds) {
     if (!step(faultSeconds, [&] {
             if (sim_.sceneClass() == kMainFrame) result_.mainDuringFault = true;
+            if (result_.visibleAt < 0 && sim_.sceneClass() == "SceneOpen" && labelShown(sim_.tree(), kRetryNotice))
+                result_.visibleAt = sim_.appTime();
             return false;
         })) {
         result_.failure = "the sim stopped during the fault";
-        return result_;
+        return false;
     }
     result_.retryNoticeShown = sim_.sceneClass() == "SceneOpen" && labelShown(sim_.tree(), kRetryNotice);
-    if (!sim_.run("shot " + dir_ + "/fault.png")) return result_;
+    if (!sim_.run("shot " + dir_ + "/fault.png")) return false;
 
     // Switched off while the app runs; a touch on a waiting splash tries at once.
-    if (!switchFaults(false)) return result_;
-    if (result_.retryNoticeShown && !tap({320, 568})) return result_;
+    if (!switchFaults(false)) return false;
+    if (result_.retryNoticeShown && !tap({320, 568})) return false;
     if (!step(kRecoveryBound, [&] { return sim_.sceneClass() == kMainFrame; })) {
         result_.failure = "the sim stopped while recovering";
-        return result_;
+        return false;
     }
     result_.recovered = sim_.sceneClass() == kMainFrame;
+    // What the app holds once it runs again as usual.
+    if (!step(2, nullptr)) return false;
+    result_.memoryEndKb = memoryKb(sim_.pid(), "VmRSS");
+    return true;
+}
 
-    if (playPhase && row_.play != Play::None && result_.recovered) {
+bool Run::faultInList(double faultSeconds) {
+    if (!step(kRecoveryBound, [&] { return sim_.sceneClass() == kMainFrame; }) || !step(1, nullptr)) return false;
+    result_.mainDuringFault = sim_.sceneClass() == kMainFrame;
+    if (!result_.mainDuringFault || !switchFaults(true)) return false;
+    const Point ring = withPicture(sim_.tree(), kRingButtonPicture);
+    if (!ring.valid() || !tap(ring) || !step(0.8, nullptr)) return false;
+    const Point station = withPicture(sim_.tree(), kStationIconPicture);
+    if (!station.valid() || !tap(station)) return false;
+    const double asked = sim_.appTime();
+    if (!step(faultSeconds, [&] { return labelShown(sim_.tree(), kListMessage); })) return false;
+    result_.listMessageShown = labelShown(sim_.tree(), kListMessage);
+    if (result_.listMessageShown) result_.visibleAt = sim_.appTime() - asked;
+    result_.memoryEndKb = memoryKb(sim_.pid(), "VmRSS");
+    if (!sim_.run("shot " + dir_ + "/fault.png")) return false;
+
+    // Switched off; a touch on the message asks again.
+    if (!switchFaults(false)) return false;
+    if (result_.listMessageShown && !tap({320, 568})) return false;
+    if (!step(kAnswerBound, [&] { return !loadingBoxShown(sim_.tree()) && shows(sim_.tree(), "TableView"); }))
+        return false;
+    result_.recovered = !loadingBoxShown(sim_.tree()) && shows(sim_.tree(), "TableView");
+    return true;
+}
+
+bool Run::faultInPlay(double faultSeconds) {
+    if (!step(kRecoveryBound, [&] { return sim_.sceneClass() == kMainFrame; })) return false;
+    result_.mainDuringFault = result_.recovered = sim_.sceneClass() == kMainFrame;
+    if (!result_.recovered || !waitForLiveView()) return false;
+    // A first tap may only take the live view's instruction away; then one play as usual.
+    const std::size_t first = plays();
+    for (int i = 0; i < 2 && plays() == first; ++i)
+        if (!tap(frontBall(sim_.tree())) || !step(kAnswerBound, [&] { return plays() > first; })) return false;
+    if (!switchFaults(true)) return false;
+    const std::size_t before = plays();
+    const double tapped = sim_.appTime();
+    if (!tap(frontBall(sim_.tree()))) return false;
+    // The box stays while the request is held; the user gives up after a few seconds.
+    if (!step(std::min(faultSeconds, 3.0), [&] { return plays() > before; })) return false;
+    if (loadingBoxShown(sim_.tree())) result_.visibleAt = sim_.appTime() - tapped;
+    if (!sim_.run("key back") || !step(kStep, nullptr)) return false;
+    result_.backClosedTheBox = !loadingBoxShown(sim_.tree());
+    result_.leaveBoxAfterBack = shows(sim_.tree(), "PopUpBox");
+    if (!step(faultSeconds, nullptr)) return false;
+    result_.playedUnderFault = plays() > before;
+    result_.memoryEndKb = memoryKb(sim_.pid(), "VmRSS");
+    if (!sim_.run("shot " + dir_ + "/fault.png")) return false;
+    if (result_.leaveBoxAfterBack && !sim_.run("key back")) return false;
+    if (!switchFaults(false)) return false;
+    if (loadingBoxShown(sim_.tree()) && !step(kAnswerBound, [&] { return !loadingBoxShown(sim_.tree()); })) return false;
+    const std::size_t after = plays();
+    if (!tap(frontBall(sim_.tree()))) return false;
+    step(kAnswerBound, [&] { return plays() > after; });
+    result_.playedAfter = plays() > after;
+    return true;
+}
+
+FaultResult Run::go(double faultSeconds, bool playPhase) {
+    if (row_.faultSeconds > 0) faultSeconds = row_.faultSeconds;
+    result_.faultSeconds = faultSeconds;
+    if (!startEverything()) return result_;
+    faultOn_ = row_.when == When::FromStart;
+
+    const bool phased = row_.when == When::FromStart   ? faultFromStart(faultSeconds)
+                        : row_.when == When::InList ? faultInList(faultSeconds)
+                                                      : faultInPlay(faultSeconds);
+    if (!phased) {
+        if (result_.failure.empty()) result_.failure = "the fault phase did not run to its end";
+        return result_;
+    }
+
+    if (row_.when == When::FromStart && playPhase && row_.play != Play::None && result_.recovered) {
         if (!waitForLiveView()) {
             result_.failure = "no carousel after the start";
             return result_;
@@ -307,6 +449,14 @@ const std::vector<FaultRow>& faultRows() {
         {"token-expiry-1", Service::Up, {"token-expiry=1"}, FaultRow::Either, Play::Fails},
         {"failure-rate-50", Service::Up, {"failure-rate=0.5"}, FaultRow::Either, Play::None},
         {"latency-3s", Service::Up, {"latency=3000"}, FaultRow::Completes, Play::Plays},
+        // A service that takes requests and then goes silent, or all but: the app waits in
+        // real time there, so these rows run a shorter fault phase.
+        {"never-answers", Service::Up, {"stall=all"}, FaultRow::Stays, Play::None, When::FromStart, 15},
+        {"headers-then-stall", Service::Up, {"stall-body=all"}, FaultRow::Stays, Play::None, When::FromStart, 15},
+        {"byte-a-second", Service::Up, {"drip=all"}, FaultRow::Stays, Play::None, When::FromStart, 15},
+        {"silent-in-list", Service::Up, {"stall=all"}, FaultRow::Completes, Play::None, When::InList, 25},
+        {"silent-in-play", Service::Up, {"stall=all"}, FaultRow::Completes, Play::None, When::InPlay, 3},
+        {"answer-100mb", Service::Up, {"huge=channel/list"}, FaultRow::Stays, Play::None, When::FromStart, 15},
     };
     return rows;
 }
@@ -320,6 +470,9 @@ const FaultRow* faultRow(const std::string& name) {
 std::string FaultResult::outcome() const {
     if (!ran) return "did not run: " + failure;
     std::string out = mainDuringFault ? "main frame under the fault" : retryNoticeShown ? "retry notice" : "splash";
+    if (listMessageShown) out += ", list message";
+    if (backClosedTheBox) out += ", back closed the box";
+    if (leaveBoxAfterBack) out += ", LEAVE BOX after back";
     out += recovered ? ", recovered" : ", NOT recovered";
     if (playFailedBox) out += ", play-failure box";
     if (playedUnderFault) out += ", played under the fault";
@@ -333,9 +486,15 @@ FaultResult runFaultRow(const FaultRow& row, const std::string& dir, double faul
 }
 
 std::string matrixLine(const FaultRow& row, const FaultResult& result) {
-    char line[512];
-    std::snprintf(line, sizeof line, "FAULT-MATRIX | %-22s | %5d requests | peak %4d / 10 s | %s", row.name,
-                  result.requests, result.peakPer10s, result.outcome().c_str());
+    char line[768];
+    char shown[32] = "never";
+    if (result.visibleAt >= 0) std::snprintf(shown, sizeof shown, "%.1f s", result.visibleAt);
+    std::snprintf(line, sizeof line,
+                  "FAULT-MATRIX | %-22s | %5d requests | peak %4d / 10 s | %2d connections | shown after %s | "
+                  "memory %ld -> peak %ld -> %ld MB | %s",
+                  row.name, result.requests, result.peakPer10s, result.peakConnections, shown,
+                  result.memoryStartKb / 1024, result.memoryPeakKb / 1024, result.memoryEndKb / 1024,
+                  result.outcome().c_str());
     return line;
 }
 

@@ -3,7 +3,12 @@
 // switched on from the start, then switched off while the app runs, then (where the
 // service can break a play request) switched on again for a tap on the front ball and off
 // for a second tap. What it asked for is counted from the service's request log, per step
-// of app time; the peak is the most requests in any 10 s of app time.
+// of app time; the peak is the most requests in any 10 s of app time. Each step also
+// counts the app's open connections to the service and reads its memory.
+//
+// A row may instead switch its fault on only once the main frame is up: then in a list
+// (the station's hot list must give way to its message) or for a play (a tap on the
+// front ball, then the back key must give the play up).
 
 #include <string>
 #include <vector>
@@ -22,6 +27,12 @@ enum class Play {
     Plays,  // the tap still plays
 };
 
+enum class When {
+    FromStart,  // the fault is on from the start, as above
+    InList,     // on after the main frame, while the station's list is asked for
+    InPlay,     // on after the main frame, for a tap on the front ball and the back key
+};
+
 struct FaultRow {
     const char* name;
     Service service;
@@ -32,6 +43,9 @@ struct FaultRow {
     // (a failure rate) check neither.
     enum { Completes, Stays, Either } start;
     Play play;
+    When when = When::FromStart;
+    // App seconds of the fault phase; 0 for the matrix's default.
+    double faultSeconds = 0;
 };
 
 // The rows of the matrix.
@@ -51,6 +65,17 @@ struct FaultResult {
     bool playedAfter = false;       // the tap after the fault played
     bool emptyTokenSent = false;    // some content request carried an empty access token
     double faultSeconds = 0;        // app time of the fault phase
+    // App seconds from the fault (its start, the tap into the list, the tap on the ball)
+    // to the state the user sees: the retry notice, the list's message, the loading box;
+    // -1 when it never showed.
+    double visibleAt = -1;
+    bool listMessageShown = false;  // the list gave way to its message
+    bool backClosedTheBox = false;  // the back key closed the play's loading box
+    bool leaveBoxAfterBack = false; // ... and opened the leave box instead of only that
+    int peakConnections = 0;        // the most connections from the app to the service at once
+    long memoryStartKb = 0;         // the app's resident memory once it runs
+    long memoryPeakKb = 0;          // its peak
+    long memoryEndKb = 0;           // once the app runs again without the fault
     std::string outcome() const;
 };
 

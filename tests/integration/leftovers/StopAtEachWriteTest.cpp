@@ -1,6 +1,7 @@
-// A start of the app stopped inside each of its file writes in turn, as a kill would stop
-// it: the next start reads every file it finds, ends where a start ends, and leaves no
-// temporary file and no cache entry that its index does not list.
+// A start of the app stopped inside each of its file writes, and before each rename, link
+// and unlink, in turn, as a kill would stop it: the next start reads every file it finds,
+// ends where a start ends, and leaves no temporary file, no cache entry that its index does
+// not list and no index member without its entry.
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,10 @@ TEST_F(StopAtEachWriteTest, TheNextStartReadsEveryFileAndLeavesNothingBehind) {
         if (stopped.status == 0) break;  // the start writes fewer files than that
         ASSERT_EQ(stopped.status, kStoppedStatus) << stopped.output;
         ++stops;
-        // The stop left what a kill leaves: the temporary file of the write it was in.
-        EXPECT_NE(leftovers(writable).find("temporary file left"), std::string::npos);
+        // A stop inside a write left what a kill leaves there: its temporary file.
+        const bool inWrite = stopped.output.find("stopped at write") != std::string::npos;
+        if (inWrite) EXPECT_NE(leftovers(writable).find("temporary file left"), std::string::npos);
+        else EXPECT_NE(stopped.output.find("stopped at step"), std::string::npos) << stopped.output;
 
         const testproc::CommandResult next = start(writable, 0);
         ASSERT_EQ(next.status, 0) << next.message << next.output;
@@ -122,7 +125,7 @@ TEST_F(StopAtEachWriteTest, TheNextStartReadsEveryFileAndLeavesNothingBehind) {
     EXPECT_GT(stops, 0);
     EXPECT_LT(stops, kMostWrites);
     RecordProperty("writes", stops);
-    std::printf("a start stopped at each of its %d writes in turn, and started again\n", stops);
+    std::printf("a start stopped at each of its %d writes and steps in turn, and started again\n", stops);
 }
 
 }  // namespace

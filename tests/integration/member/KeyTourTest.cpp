@@ -220,6 +220,34 @@ TEST_F(KeyTourTest, TheDemoTourByKeysAlone) {
     EXPECT_EQ(sim.finish(), 0);
 }
 
+TEST_F(KeyTourTest, FromTheSplashTheFirstUseHintsGoWithOk) {
+    ASSERT_NO_FATAL_FAILURE(startService());
+    std::string error;
+    ASSERT_TRUE(sim.start(simArgs(), dir, error)) << error;
+    ASSERT_TRUE(until([&] { return focused()["label"] == "使用說明"; }, kStartBound)) << sim.output();
+    // The hints hold the keys until OK takes them away; then the front ball has the focus.
+    ASSERT_NO_FATAL_FAILURE(key("down"));
+    ASSERT_NO_FATAL_FAILURE(key("down"));
+    EXPECT_EQ(focused()["label"], "使用說明");
+    ASSERT_NO_FATAL_FAILURE(key("enter", 0.5));
+    ASSERT_TRUE(until([&] { return shown(view("VexoNewLiveScene")) && focused()["label"] != "使用說明"; }))
+        << sim.output();
+    const std::string channel = focused()["label"].asString();
+    EXPECT_FALSE(channel.empty());
+    EXPECT_TRUE(playRecords().empty());
+    ASSERT_NO_FATAL_FAILURE(key("enter"));
+    ASSERT_TRUE(until([&] { return playRecords().size() == 1; })) << sim.output();
+
+    // The station's hints the same way; the first poster then opens its detail.
+    ASSERT_NO_FATAL_FAILURE(openArea("影音"));
+    ASSERT_TRUE(until([&] { return focused()["label"] == "使用說明"; })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(key("enter", 0.5));
+    ASSERT_TRUE(until([&] { return focused()["class"] == "Sprite"; })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(key("enter", 1.5));
+    ASSERT_TRUE(until([&] { return shown(view("SceneStationSub")); })) << sim.output();
+    EXPECT_EQ(sim.finish(), 0);
+}
+
 TEST_F(KeyTourTest, TheScreensOffTheTourLabelEveryTargetToo) {
     ASSERT_NO_FATAL_FAILURE(startService());
     ASSERT_NO_FATAL_FAILURE(start());
@@ -233,6 +261,15 @@ TEST_F(KeyTourTest, TheScreensOffTheTourLabelEveryTargetToo) {
     // The station's movie genres, and one genre's videos.
     ASSERT_NO_FATAL_FAILURE(openArea("影音"));
     ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
+    // The station menu paged on, then back a section a key.
+    ASSERT_NO_FATAL_FAILURE(press("更多分類", 1));
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("station menu paged on"));
+    auto movies = [&] {
+        for (const Json::Value& t : targets(sim.tree()))
+            if (labelled(t, "電影")) return true;
+        return false;
+    };
+    for (int keys = 0; keys < 10 && !movies(); ++keys) ASSERT_NO_FATAL_FAILURE(key("left", 0.2));
     ASSERT_NO_FATAL_FAILURE(press("電影", 1.5));
     ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
     ASSERT_NO_FATAL_FAILURE(expectLabelled("movie genres"));

@@ -52,7 +52,7 @@ ProcessTempDir::ProcessTempDir(const std::string& base, const std::string& progr
 }
 
 ProcessTempDir::~ProcessTempDir() {
-    if (path_.empty()) return;
+    if (path_.empty() || kept_) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

@@ -14,5 +14,10 @@ int main(int argc, char** argv) {
     testproc::ProcessTempDir folder(testproc::ProcessTempDir::baseFromEnvironment(), program);
     if (folder.path().empty()) std::fprintf(stderr, "could not make a temporary folder for %s\n", program.c_str());
     testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    if (status != 0 && !folder.path().empty()) {
+        folder.keep();
+        std::fprintf(stderr, "what the tests left is in %s\n", folder.path().c_str());
+    }
+    return status;
 }

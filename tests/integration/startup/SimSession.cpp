@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -45,6 +47,13 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// "L/tag: message", a line of the app's log.
+bool isLogLine(const std::string& line) {
+    const std::size_t colon = line.find(": ");
+    return line.size() > 2 && line[1] == '/' && std::strchr("VDIWEF", line[0]) && colon != std::string::npos &&
+           colon > 2;
+}
+
 }  // namespace
 
 SimSession::~SimSession() { finish(); }
@@ -55,6 +64,11 @@ bool SimSession::start(const std::vector<std::string>& args, const std::string& 
     ::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> all = {VEXO_SIM_BIN, "--script", "-"};
     all.insert(all.end(), args.begin(), args.end());
+    // The app's own log in a file beside the output, where output() finds it.
+    if (std::find(args.begin(), args.end(), "--app-log") == args.end()) {
+        all.push_back("--app-log");
+        all.push_back(dir + "/app.log");
+    }
     const std::string outPath = dir + "/sim.out";
 
     int fds[2];
@@ -114,7 +128,26 @@ std::string SimSession::sceneClass() const {
     return scene.isString() ? scene.asString() : "";
 }
 
-std::string SimSession::output() const { return readText(dir_ + "/sim.out"); }
+std::string SimSession::output() const {
+    // The terminal's lines without the log lines it repeats, then the whole app log with
+    // its folded repeats written out again, so that lines can be counted.
+    std::string out;
+    std::istringstream terminal(readText(dir_ + "/sim.out"));
+    for (std::string line; std::getline(terminal, line);)
+        if (!isLogLine(line)) out += line + "\n";
+    std::istringstream log(readText(dir_ + "/app.log"));
+    std::string last;
+    for (std::string line; std::getline(log, line);) {
+        int times = 0;
+        if (std::sscanf(line.c_str(), "(the line above %d more time", &times) == 1) {
+            for (int i = 0; i < times; ++i) out += last + "\n";
+            continue;
+        }
+        out += line + "\n";
+        last = line;
+    }
+    return out;
+}
 
 int SimSession::finish() {
     if (script_ >= 0) {

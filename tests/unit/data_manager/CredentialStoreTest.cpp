@@ -3,7 +3,11 @@
 
 #include "DataManagerFixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 
 #include "Classes/data/CredentialStore.h"
 #include "Classes/data/SettingsKeys.h"
@@ -165,6 +169,26 @@ TEST_F(Credentials, ANewInstallationCannotOpenAnotherInstallationsPassword) {
     EXPECT_EQ(std::system(("rm -rf '" + std::string(pattern) + "'").c_str()), 0);
 }
 
+TEST_F(Credentials, AStoreThatCannotBeWrittenKeepsThePreviousMemberWholeAndSaysSo) {
+    ASSERT_TRUE(CredentialStore::rememberMember("before@example.com", "old secret"));
+    const std::string before = settingsFile();
+    // The disk is full: no write of the settings store reaches it.
+    stage::FileUtils::setWriteFaultHook([](const std::string& path, std::size_t size) {
+        return path == stage::UserDefault::getFilePath() ? size / 2 : size;
+    });
+    EXPECT_FALSE(CredentialStore::rememberMember(kAccount, kPassword));
+    // A later write of another setting does not carry the new member either.
+    settings().setStringForKey("other", "value");
+    settings().flush();
+    stage::FileUtils::setWriteFaultHook(nullptr);
+    EXPECT_EQ(settingsFile(), before);
+    EXPECT_EQ(CredentialStore::getAccount(), "before@example.com");
+    EXPECT_EQ(CredentialStore::getPassword(), "old secret");
+    restart();
+    EXPECT_EQ(CredentialStore::getAccount(), "before@example.com");
+    EXPECT_EQ(CredentialStore::getPassword(), "old secret");
+}
+
 TEST_F(Credentials, ReadingMakesNoKey) {
     EXPECT_EQ(CredentialStore::getPassword(), "");
     EXPECT_EQ(CredentialStore::open("v1:AAAA"), "");
@@ -179,3 +203,62 @@ TEST_F(Credentials, NeitherPasswordNorKeyIsLogged) {
 }
 
 }  // namespace
+
+// Remembering a member stopped at each of its file changes in turn (the key's write, its
+// link, the removal of its temporary name, the settings store's write and rename), as a
+// kill would stop it: the next start sweeps up what was left, the key is whole or absent
+// and has one name, and the member can be remembered again.
+TEST_F(Credentials, AStopAtEachStepOfRememberingLeavesNothingBehind) {
+    constexpr int kStoppedStatus = 86;
+    constexpr int kMostSteps = 40;
+    int stops = 0;
+    for (int n = 1; n <= kMostSteps; ++n) {
+        SCOPED_TRACE("stopped at step " + std::to_string(n));
+        std::system(("rm -rf '" + writable() + "' && mkdir -p '" + writable() + "'").c_str());
+        restart();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int count = 0;
+            stage::FileUtils::setWriteFaultHook([&count, n](const std::string&, std::size_t size) {
+                if (++count == n) ::_exit(kStoppedStatus);
+                return size;
+            });
+            stage::FileUtils::setStepHook([&count, n](const std::string&, const std::string&) {
+                if (++count == n) ::_exit(kStoppedStatus);
+            });
+            ::_exit(CredentialStore::rememberMember(kAccount, kPassword) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) break;  // fewer steps than that
+        ASSERT_EQ(WEXITSTATUS(status), kStoppedStatus);
+        ++stops;
+
+        // The next start: what the stopped process left is older than it.
+        const std::timespec past[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        for (const auto& entry : std::filesystem::directory_iterator(writable()))
+            ::utimensat(AT_FDCWD, entry.path().c_str(), past, AT_SYMLINK_NOFOLLOW);
+        stage::FileUtils::getInstance().setWritablePath(writable());
+        restart();
+        for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(stage::FileUtils::isTemporaryFileName(name)) << name;
+            EXPECT_EQ(name.find("credential.key."), std::string::npos) << name;
+        }
+        struct stat key {};
+        if (::stat(CredentialStore::getKeyFilePath().c_str(), &key) == 0) {
+            EXPECT_EQ(key.st_nlink, 1u) << "the key kept a second name";
+            EXPECT_EQ(key.st_size, 32) << "a key file that is not whole";
+        }
+        // What was stored opens, or nothing was stored; and it can be stored now.
+        const std::string password = CredentialStore::getPassword();
+        EXPECT_TRUE(password.empty() || password == kPassword);
+        ASSERT_TRUE(CredentialStore::rememberMember(kAccount, kPassword));
+        restart();
+        EXPECT_EQ(CredentialStore::getPassword(), kPassword);
+    }
+    EXPECT_GE(stops, 4);
+    EXPECT_LT(stops, kMostSteps);
+}

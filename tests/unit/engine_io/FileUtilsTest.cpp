@@ -21,6 +21,7 @@ protected:
     }
     void TearDown() override {
         FileUtils::setWriteFaultHook(nullptr);
+        FileUtils::setSpaceReliever(nullptr);
         files.setSearchPaths({});
         files.setResourceRoot("");
     }
@@ -191,6 +192,44 @@ TEST_F(FileUtilsTest, CrashOnTheFirstWriteLeavesNoTarget) {
     FileUtils::setWriteFaultHook([](const std::string&, std::size_t size) { return size / 2; });
     EXPECT_FALSE(files.writeFileAtomically(writable / "fresh", std::string("never complete")));
     EXPECT_TRUE(iotest::listDir(writable.path()).empty());
+}
+
+TEST_F(FileUtilsTest, AFailedWriteIsTriedOnceMoreAfterTheRelieverFreedSpace) {
+    struct Case {
+        const char* name;
+        int failingAttempts;  // writes that do not reach the disk
+        bool frees;           // the reliever finds something to free
+        bool written;
+        int relieved;
+    };
+    const Case cases[] = {
+        {"full, then room", 1, true, true, 1},
+        {"full, nothing to free", 1, false, false, 1},
+        {"full for good", 5, true, false, 1},
+        {"room", 0, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = writable / "store";
+        ASSERT_TRUE(files.writeFileAtomically(target, std::string("previous")));
+        int attempts = 0;
+        FileUtils::setWriteFaultHook([&](const std::string&, std::size_t size) {
+            return ++attempts <= c.failingAttempts ? size / 2 : size;
+        });
+        int relieved = 0;
+        FileUtils::setSpaceReliever([&](std::size_t needed) {
+            ++relieved;
+            EXPECT_EQ(needed, 7u);
+            // Its own writes (a cache index) are not relieved again: the count shows it.
+            files.writeFileAtomically(writable / "cache-index", std::string("x"));
+            return c.frees;
+        });
+        EXPECT_EQ(files.writeFileAtomically(target, std::string("current")), c.written);
+        EXPECT_EQ(iotest::readFile(target), c.written ? "current" : "previous");
+        EXPECT_EQ(relieved, c.relieved);
+        FileUtils::setWriteFaultHook(nullptr);
+        FileUtils::setSpaceReliever(nullptr);
+    }
 }
 
 // A file as an earlier process would have left it: last changed long ago.

@@ -69,6 +69,9 @@ TEST_F(CacheTest, TheIndexReadsBackAsItWasWhateverItsMembers) {
     const std::string odd = std::string("data/we\"ird\\name\n\x01\t") + "\xe5\xbd\xb1";
     ASSERT_TRUE(TaskDataCache::SaveCacheInfo(odd, kNow, kNow + 60));
     ASSERT_TRUE(TaskDataCache::SaveCacheInfo("data/plain", kNow, kNow + 120));
+    // Each member with its entry: a load drops members whose entry is gone.
+    for (const std::string& name : {odd, std::string("data/plain"), std::string("data/extra")})
+        std::ofstream(writable + name) << "entry";
     setAppVersion("2.0 \"beta\"");
     ASSERT_TRUE(TaskDataCache::SaveCacheInfo("", 0, 0));
     const Json::Value written = TaskDataCache::GetCacheInfo();
@@ -411,6 +414,43 @@ TEST_F(CacheTest, EntryFilesTheIndexDoesNotListAreRemovedAtLoad) {
     writeIndex("{\"APP_VERSION\":");
     TaskDataCache::LoadCacheInfo();
     EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", ".cache.tmp-Ab12Cd"}));
+}
+
+TEST_F(CacheTest, IndexMembersWhoseEntryIsGoneAreDroppedAtLoadAndTheIndexRewritten) {
+    // A stop between an entry's removal and the index's rewrite leaves a member alone.
+    const std::string times = "{\"build\":" + std::to_string(kNow) + ",\"expired\":" + std::to_string(kNow + 3600) + "}";
+    writeIndex("{\"APP_VERSION\":\"1.0.0\",\"data/kept\":" + times + ",\"data/gone\":" + times + "}\n");
+    writeEntry("data/kept", "{\"kept\":1}");
+
+    TaskDataCache::LoadCacheInfo();
+    EXPECT_TRUE(TaskDataCache::GetCacheInfo().isMember("data/kept"));
+    EXPECT_FALSE(TaskDataCache::GetCacheInfo().isMember("data/gone"));
+    EXPECT_FALSE(indexOnDisk().isMember("data/gone"));
+    EXPECT_TRUE(indexOnDisk().isMember("data/kept"));
+    std::string text;
+    EXPECT_FALSE(inquire("gone", &text));
+    EXPECT_TRUE(inquire("kept", &text));
+}
+
+TEST_F(CacheTest, AFullDiskTakesTheOldestEntriesFirstAndOnlyAsManyAsNeeded) {
+    // Stored one a minute apart, 100 bytes each.
+    const std::string body(100, 'x');
+    for (const char* key : {"oldest", "older", "newer", "newest"}) {
+        ASSERT_TRUE(TaskDataCache::StoreResponse("data", key, body, 60));
+        FClock::setFixedNow(FClock::now() + 60);
+    }
+    writeEntry("UserDefault.txt", "store");
+    ASSERT_TRUE(TaskDataCache::FreeOldestEntries(150));
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", "newer", "newest"}));
+    EXPECT_FALSE(indexOnDisk().isMember("data/oldest"));
+    EXPECT_TRUE(indexOnDisk().isMember("data/newer"));
+    EXPECT_TRUE(exists(writable + "UserDefault.txt"));
+    // At least one goes whatever is asked; with nothing left nothing is freed.
+    ASSERT_TRUE(TaskDataCache::FreeOldestEntries(0));
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache", "newest"}));
+    ASSERT_TRUE(TaskDataCache::FreeOldestEntries(1u << 30));
+    EXPECT_FALSE(TaskDataCache::FreeOldestEntries(1));
+    EXPECT_EQ(filesIn("data"), (std::set<std::string>{"cache"}));
 }
 
 TEST_F(CacheTest, ANewVersionClearsEvenTheEntriesTheIndexNoLongerListed) {

@@ -177,6 +177,12 @@ TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPresse
                 shown.push_back(tile);
     // Four videos, four tiles: the rest of the second row and the spare row stay empty.
     ASSERT_EQ(shown.size(), 4u);
+    // The section's name in the top bar, and the list between the two bars.
+    ASSERT_NE(view->getTopLayer(), nullptr);
+    EXPECT_NE(findText(view->getTopLayer(), "熱門", Visibility::Shown), nullptr);
+    const stage::Rect list = table->getWorldBoundingBox();
+    EXPECT_LE(list.getMaxY(), view->getTopLayer()->getWorldBoundingBox().getMinY());
+    EXPECT_GE(list.getMinY(), 120.f);
 
     const stage::Color3B white(255, 255, 255);
     // A drag is no press: the tile lets go as the list moves.
