@@ -35,7 +35,7 @@
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
-#include "bench/support/DemoSettings.h"
+#include "tests/bench/support/DemoSettings.h"
 #include "tests/bench/support/Median.h"
 
 using benchsupport::median;

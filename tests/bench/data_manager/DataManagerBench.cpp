@@ -25,8 +25,11 @@
 #include "Classes/net/FClock.h"
 #include "Classes/net/FUtils.h"
 #include "data_manager/AnswerArrival.h"
+#include "tests/bench/support/Median.h"
 
 namespace {
+
+using benchsupport::median;
 
 constexpr int kCount = 1000;
 // 2024-03-15 12:00:00 UTC.
@@ -209,12 +212,6 @@ public:
 constexpr int kRounds = 31;
 // Answers through the client run in real time, a few tenths of a second each.
 constexpr int kArrivalRounds = 15;
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double largest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 

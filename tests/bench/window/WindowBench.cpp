@@ -26,7 +26,7 @@
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
 #include "integration/process/ChildProcess.h"
-#include "bench/support/DemoSettings.h"
+#include "tests/bench/support/DemoSettings.h"
 
 namespace {
 
