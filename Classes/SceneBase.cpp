@@ -174,6 +174,12 @@ stage::Scale9Sprite* SceneBase::getCCScale9SpriteByFile(const std::string& file)
 stage::ControlButton* SceneBase::getButtonByFile(const std::string& normal) {
     stage::ControlButton* button = stage::ControlButton::create(getCCScale9SpriteByFile(normal));
     button->setZoomOnTouchDown(false);
+    // Held, a button of one picture shows it darker, so that every tap answers; a second
+    // picture given for the highlighted state replaces this.
+    if (stage::Scale9Sprite* held = getCCScale9SpriteByFile(normal)) {
+        held->setColor(stage::Color3B(kHeldShade, kHeldShade, kHeldShade));
+        button->setBackgroundSpriteForState(held, stage::ControlState::Highlighted);
+    }
     button->setPreferredSize(getSizeByFile(normal));
     return button;
 }

@@ -52,6 +52,8 @@ class SceneBase : public FBaseScene {
 public:
     // Height of the top bar.
     static constexpr float kTopLayerHeight = 88.f;
+    // The share of its colour, in 255ths, a held button of one picture keeps.
+    static constexpr unsigned char kHeldShade = 150;
     // Load state written by the opening scene once it has sent a request.
     static constexpr int kStateRequested = 11;
     // Poll counter value that makes the opening scene's next tick check at once.

@@ -50,6 +50,44 @@ struct FontDeleter {
     void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
 };
 
+std::vector<std::string> utf8Chars(const std::string& text) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xF0) n = 4;
+        else if (c >= 0xE0) n = 3;
+        else if (c >= 0xC0) n = 2;
+        chars.push_back(text.substr(i, n));
+        i += n;
+    }
+    return chars;
+}
+
+}  // namespace
+
+std::string PictureRenderer::twoLines(const std::string& title) {
+    const std::vector<std::string> chars = utf8Chars(title);
+    if (chars.size() < 2) return title;
+    const std::size_t middle = chars.size() / 2;
+    // The space nearest the middle, when it leaves more than one character on each side.
+    std::size_t best = chars.size();
+    for (std::size_t i = 2; i + 2 < chars.size(); ++i)
+        if (chars[i] == " " && (best == chars.size() || (i > middle ? i - middle : middle - i) <
+                                                           (best > middle ? best - middle : middle - best)))
+            best = i;
+    std::string out;
+    if (best < chars.size()) {
+        for (std::size_t i = 0; i < chars.size(); ++i) out += i == best ? std::string("\n") : chars[i];
+        return out;
+    }
+    const std::size_t half = (chars.size() + 1) / 2;
+    for (std::size_t i = 0; i < chars.size(); ++i) out += (i == half ? "\n" : "") + chars[i];
+    return out;
+}
+
+namespace {
+
 // Text centred on (cx, cy) in a box `width` wide, at most `lines` lines, with a shadow.
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double width, double pixels, int lines,
               bool bold) {
@@ -66,6 +104,9 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
     pango_layout_set_text(layout.get(), text.c_str(), -1);
+    // Left to itself the wrap can leave one character alone on the second line.
+    if (lines >= 2 && pango_layout_get_line_count(layout.get()) == 2 && text.find('\n') == std::string::npos)
+        pango_layout_set_text(layout.get(), PictureRenderer::twoLines(text).c_str(), -1);
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout.get(), &w, &h);
     const double x = cx - width / 2;
@@ -107,16 +148,7 @@ void drawPoster(cairo_t* cr, const ImageEntry& entry, const Rgb& c, double w, do
 // The badge's text: the channel's name without the trailing "台" of a long name, split
 // in two even lines so that it stays readable on a small ball.
 std::string logoText(const std::string& name) {
-    std::vector<std::string> chars;
-    for (std::size_t i = 0; i < name.size();) {
-        std::size_t n = 1;
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
-        chars.push_back(name.substr(i, n));
-        i += n;
-    }
+    std::vector<std::string> chars = utf8Chars(name);
     if (chars.size() >= 4 && chars.back() == "台") chars.pop_back();
     if (chars.size() < 4) {
         std::string out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "service/ImageEntry.h"
 #include "service/RgbPicture.h"
 
@@ -13,4 +15,7 @@ public:
 
     // An empty picture when the size is out of range or drawing fails.
     static RgbPicture render(const ImageEntry& entry, int width, int height);
+    // A title that needs two lines, broken so that neither is a lone character: at the
+    // space nearest the middle when it has one, else after its first half.
+    static std::string twoLines(const std::string& title);
 };

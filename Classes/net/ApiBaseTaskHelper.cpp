@@ -20,7 +20,9 @@ namespace {
 // Sends the request of a pending task. A request that cannot be started is never
 // answered, so its task leaves the list at once instead of waiting forever.
 long sendTask(stage::HttpRequest* request, CallbackPackage* task) {
-    const long id = FHttpClient::getInstance()->send(request, FParsedAnswer::preparer(task->isParseJson()));
+    // The answer is parsed, and written where it may be kept, off the main thread.
+    const std::string entryPath = TaskDataCache::PrepareEntryPath(task->getFolder(), task->getCacheKey());
+    const long id = FHttpClient::getInstance()->send(request, FParsedAnswer::preparer(task->isParseJson(), entryPath));
     if (id == 0) {
         QVLog("doRequestFail: %s", request->getUrl().c_str());
         ApiBaseTaskHelper::TakePending(task);

@@ -51,7 +51,7 @@ void fileStored(const FDownloadedPicture& picture, const CallbackValue& value, s
     const std::string entry = entryNameOf(value.path);
     if (!entry.empty()) {
         const std::time_t now = FClock::now();
-        TaskDataCache::SaveCacheInfo(entry, now, now + CCResourceLoader::kStoreSeconds);
+        TaskDataCache::SaveCacheInfoLater(entry, now, now + CCResourceLoader::kStoreSeconds);
     }
     if (CCResourceLoader::s_bShowLog)
         QVLog("ResourceLoader::onDownloadFileTaskDone: (%d).%d bytes", value.index, static_cast<int>(bytes));

@@ -40,8 +40,14 @@ void CallbackPackage::doCallback(API_STATE_TOKEN_DEF state, const Json::Value& r
     // The data manager files the answer even when nobody is left to see it, so that the
     // next screen finds the data in place.
     m_parser.invoke(DataBaseManager::s_DataBaseManager, state, result, tag);
-    if (state == API_STATE_SUCCESS && !m_strCacheKey.empty() && !result.empty())
+    const bool keep = state == API_STATE_SUCCESS && !m_strCacheKey.empty() && !result.empty();
+    if (m_bStoredAhead) {
+        // An empty text is written but never listed, as StoreResponse does.
+        if (!keep) TaskDataCache::RemoveCacheFile(m_strFolder, m_strCacheKey);
+        else if (!body.empty()) TaskDataCache::ListStoredResponse(m_strFolder, m_strCacheKey, m_uCacheMinutes);
+    } else if (keep) {
         TaskDataCache::StoreResponse(m_strFolder, m_strCacheKey, body, m_uCacheMinutes);
+    }
     if (state == API_STATE_SUCCESS_NO_CACHE) state = API_STATE_SUCCESS;
 
     if (!isGuardRunning()) return;

@@ -52,6 +52,9 @@ public:
     unsigned getCacheMinutes() const { return m_uCacheMinutes; }
     bool hasGuardScene() const { return m_bGuarded; }
     const ApiResultCallback& getCallback() const { return m_callback; }
+    // The answer's entry file was written off the main thread with its parse: doCallback
+    // then only lists it, or takes it back when the answer is not to be kept.
+    void setBodyStoredAhead(bool stored) { m_bStoredAhead = stored; }
 
 private:
     // False once a guard scene was given and it is not the director's running scene
@@ -66,6 +69,7 @@ private:
     std::string m_strCacheKey;
     bool m_bParseJson = true;
     unsigned m_uCacheMinutes = 0;
+    bool m_bStoredAhead = false;
     stage::RefPtr<ResponsePackage> m_responder;
     long m_lTransferId = 0;
 };

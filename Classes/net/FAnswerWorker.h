@@ -30,6 +30,8 @@ public:
     FAnswerWorker(const FAnswerWorker&) = delete;
     FAnswerWorker& operator=(const FAnswerWorker&) = delete;
 
+    // Runs `job` on the worker, which also destroys it (and what it holds) there.
+    void post(std::function<void()> job) { enqueue(std::move(job), nullptr); }
     // Runs `job` on the worker; the future holds its result.
     template <class T>
     std::shared_future<T> post(std::function<T()> job) {

@@ -313,6 +313,11 @@ void FHttpClient::startPreparation(FHttpResponse* response, const FAnswerPrepare
         [prepare, body = std::move(body)]() mutable { return prepare(std::move(body)); }));
 }
 
+void FHttpClient::releaseLater(std::shared_ptr<void> object) {
+    if (!object) return;
+    worker_->post([object = std::move(object)]() mutable { object.reset(); });
+}
+
 void FHttpClient::drainWork() { worker_->drain(); }
 
 std::size_t FHttpClient::getWorkOutstanding() const { return worker_->getOutstandingCount(); }

@@ -99,6 +99,9 @@ public:
         worker_->post<T>(std::move(job), std::move(reply));
         resumeDispatcher();
     }
+    // Hands `object` to the answer worker to be freed there: a large parsed answer takes
+    // milliseconds to free.
+    void releaseLater(std::shared_ptr<void> object);
     // Waits for every job of the worker and runs their replies now (tests, shutdown).
     void drainWork();
     // Jobs of the worker not yet ended, and replies not yet run.

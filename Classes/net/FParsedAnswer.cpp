@@ -1,6 +1,7 @@
 #include "Classes/net/FParsedAnswer.h"
 
 #include "Classes/net/FUtils.h"
+#include "engine/io/FileUtils.h"
 
 FParsedAnswer FParsedAnswer::read(std::vector<char> body, bool parseJson) {
     FParsedAnswer answer;
@@ -11,8 +12,11 @@ FParsedAnswer FParsedAnswer::read(std::vector<char> body, bool parseJson) {
     return answer;
 }
 
-FAnswerPreparer FParsedAnswer::preparer(bool parseJson) {
-    return [parseJson](std::vector<char> body) -> std::shared_ptr<FPreparedAnswer> {
-        return std::make_shared<FParsedAnswer>(read(std::move(body), parseJson));
+FAnswerPreparer FParsedAnswer::preparer(bool parseJson, const std::string& entryPath) {
+    return [parseJson, entryPath](std::vector<char> body) -> std::shared_ptr<FPreparedAnswer> {
+        auto answer = std::make_shared<FParsedAnswer>(read(std::move(body), parseJson));
+        if (!entryPath.empty() && answer->isText && (answer->isJson || !parseJson))
+            answer->stored = stage::FileUtils::getInstance().writeFileAtomically(entryPath, answer->text);
+        return answer;
     };
 }

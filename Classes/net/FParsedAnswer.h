@@ -15,9 +15,13 @@ struct FParsedAnswer : FPreparedAnswer {
     std::string text;
     bool isJson = false;
     Json::Value value;
+    // The text was written to the entry file it was to be kept in.
+    bool stored = false;
 
-    // The preparer of an answer that is to be parsed (with `parseJson`) or only read.
-    static FAnswerPreparer preparer(bool parseJson);
-    // The same work on the calling thread.
+    // The preparer of an answer that is to be parsed (with `parseJson`) or only read. With
+    // an `entryPath`, a text that reads (and parses, when asked) is also written there in
+    // one step, as the response cache stores an answer.
+    static FAnswerPreparer preparer(bool parseJson, const std::string& entryPath = "");
+    // The same work on the calling thread, storing nothing.
     static FParsedAnswer read(std::vector<char> body, bool parseJson);
 };

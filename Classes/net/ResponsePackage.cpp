@@ -73,6 +73,7 @@ void ResponsePackage::onRequestCompleted(FHttpClient* client, FHttpResponse* res
         parsed = &local;
     }
     const std::string& body = parsed->text;
+    package->setBodyStoredAhead(parsed->stored);
     if (!parsed->isText) {
         QVLog("onRequestWrongResponse:[%.2f](%s)", seconds, where.c_str());
         package->doCallback(API_STATE_WRONG_RESPONSE, Json::Value(), "", tag);
@@ -97,4 +98,6 @@ void ResponsePackage::onRequestCompleted(FHttpClient* client, FHttpResponse* res
 
     if (showLog) QVLog("onRequestCompleted:[%.2f](%s)\n%s", seconds, where.c_str(), body.substr(0, kLoggedBody).c_str());
     package->doCallback(API_STATE_SUCCESS, result, body, tag);
+    if (FHttpClient* releaser = client ? client : FHttpClient::getExistingInstance())
+        releaser->releaseLater(std::make_shared<Json::Value>(std::move(result)));
 }

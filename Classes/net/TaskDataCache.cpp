@@ -9,10 +9,12 @@
 #include <json/writer.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <vector>
 
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/FClock.h"
+#include "Classes/net/FHttpClient.h"
 #include "Classes/net/FUtils.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/platform/FDeviceInfo.h"
@@ -90,6 +92,24 @@ void removeExactly(Json::Value& object, const std::string& name) {
     object.removeMember(name.data(), name.data() + name.size(), nullptr);
 }
 
+// Main thread: the number of the last index text handed out.
+std::uint64_t& indexNumbered() {
+    static std::uint64_t s_numbered = 0;
+    return s_numbered;
+}
+
+// The index file is written by the main thread and by the answer worker.
+std::mutex& indexFileMutex() {
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+
+// Guarded by indexFileMutex: the number of the text the index file holds.
+std::uint64_t& indexWritten() {
+    static std::uint64_t s_written = 0;
+    return s_written;
+}
+
 }  // namespace
 
 const char* const TaskDataCache::kAppVersionMember = "APP_VERSION";
@@ -139,6 +159,8 @@ std::string TaskDataCache::GetFilePath(const std::string& folder, const std::str
 bool TaskDataCache::ExistFilePath(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
 
 void TaskDataCache::LoadCacheInfo() {
+    // Index and entry writes still on their way end first: the file read is the last one.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     Json::Value& idx = index();
     idx = Json::Value(Json::objectValue);
     const std::string text = files().getStringFromFile(GetIndexPath());
@@ -216,7 +238,7 @@ std::size_t TaskDataCache::RemoveUnlistedEntries() {
     return removed;
 }
 
-bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t build, std::time_t expired) {
+bool TaskDataCache::changeIndex(const std::string& entryName, std::time_t build, std::time_t expired) {
     Json::Value& idx = index();
     // A named change that changes nothing (removing an entry that was never stored, as
     // every uncached call does) leaves the file alone. Without a name the caller has
@@ -237,9 +259,34 @@ bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t buil
     const std::string version = currentAppVersion();
     if (!idx.isMember(kAppVersionMember) || idx[kAppVersionMember] != version) changed = true;
     idx[kAppVersionMember] = version;
-    if (!changed) return true;
+    return changed;
+}
+
+bool TaskDataCache::writeIndex(const std::string& path, const std::string& text, std::uint64_t number) {
+    std::lock_guard<std::mutex> lock(indexFileMutex());
+    // Texts are numbered on the main thread in the order of the changes; one that comes
+    // after a newer text was written must not replace it.
+    if (number <= indexWritten()) return true;
+    if (!stage::FileUtils::getInstance().writeFileAtomically(path, text)) return false;
+    indexWritten() = number;
+    return true;
+}
+
+bool TaskDataCache::SaveCacheInfo(const std::string& entryName, std::time_t build, std::time_t expired) {
+    if (!changeIndex(entryName, build, expired)) return true;
+    return writeIndex(GetFilePath(kIndexFolder, kIndexName, true, true), indexText(index()), ++indexNumbered());
+}
+
+void TaskDataCache::SaveCacheInfoLater(const std::string& entryName, std::time_t build, std::time_t expired) {
+    if (!changeIndex(entryName, build, expired)) return;
+    // The path is made here: the writable directory belongs to the main thread.
     const std::string path = GetFilePath(kIndexFolder, kIndexName, true, true);
-    return files().writeFileAtomically(path, indexText(idx));
+    const std::uint64_t number = ++indexNumbered();
+    FHttpClient::getInstance()->postWork<bool>(
+        [path, text = indexText(index()), number] { return writeIndex(path, text, number); },
+        [path](bool ok) {
+            if (!ok) QVLog("SaveCacheInfoFail(%s)", path.c_str());
+        });
 }
 
 bool TaskDataCache::InquireRequest(const std::string& folder, const std::string& key, std::string& out) {
@@ -269,6 +316,7 @@ bool TaskDataCache::StoreResponse(const std::string& folder, const std::string& 
                                   unsigned minutes) {
     if (key.empty()) return false;
     const std::string name = folder + GetPathSeparator() + key;
+
     const std::string path = entryPathOf(name);
     GetFilePath(folder, "", true, true);
     // Stored as text: whatever follows a NUL is not kept.
@@ -284,9 +332,23 @@ bool TaskDataCache::StoreResponse(const std::string& folder, const std::string& 
     return true;
 }
 
+std::string TaskDataCache::PrepareEntryPath(const std::string& folder, const std::string& key) {
+    if (key.empty()) return std::string();
+    const std::string path = entryPathOf(folder + GetPathSeparator() + key);
+    if (!path.empty()) GetFilePath(folder, "", true, true);
+    return path;
+}
+
+void TaskDataCache::ListStoredResponse(const std::string& folder, const std::string& key, unsigned minutes) {
+    if (key.empty()) return;
+    const std::time_t now = FClock::now();
+    SaveCacheInfoLater(folder + GetPathSeparator() + key, now, now + static_cast<std::time_t>(minutes) * 60);
+}
+
 bool TaskDataCache::RemoveCacheFile(const std::string& folder, const std::string& key) {
     if (key.empty()) return false;
     const std::string name = folder + GetPathSeparator() + key;
+
     const std::string path = entryPathOf(name);
     const bool removed = !path.empty() && files().removeFile(path);
     QVLog("RemoveCacheFile: %s", path.empty() ? name.c_str() : path.c_str());
@@ -319,6 +381,12 @@ void TaskDataCache::ClearExpiredCache() {
 
 void TaskDataCache::ClearCache(bool removeFiles) {
     Json::Value& idx = index();
+    // Index writes still on their way hold what is cleared now: they must not bring it
+    // back.
+    {
+        std::lock_guard<std::mutex> lock(indexFileMutex());
+        indexWritten() = ++indexNumbered();
+    }
     if (removeFiles) {
         for (const std::string& name : idx.getMemberNames()) {
             if (name == kAppVersionMember) continue;

@@ -10,11 +10,15 @@
 // (an uncached call removing an entry it never had) writes nothing.
 //
 // Files are replaced as one step (a temporary file renamed into place), so a crash
-// in the middle of a write leaves the previous index or entry whole. Everything runs on
-// the main thread; time is FClock's.
+// in the middle of a write leaves the previous index or entry whole. The entry file of
+// an answer that arrives is written on the HTTP client's answer worker, with its parse
+// (PrepareEntryPath names it), and listed on the main thread once the parser has taken
+// the answer (ListStoredResponse). The index file is always written with the newest text,
+// whichever thread writes it. Everything else runs on the main thread; time is FClock's.
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -51,6 +55,14 @@ public:
     // written; then the previous entry and the index are as they were.
     static bool StoreResponse(const std::string& folder, const std::string& key, const std::string& body,
                               unsigned minutes);
+    // The path of the entry file of (folder, key), its folder made; "" for an empty key or
+    // a name that may not be stored. For a writer on another thread.
+    static std::string PrepareEntryPath(const std::string& folder, const std::string& key);
+    // Lists an entry whose file has been written as StoreResponse writes it, for `minutes`
+    // from now; the index file is written on the answer worker.
+    static void ListStoredResponse(const std::string& folder, const std::string& key, unsigned minutes);
+    // Like SaveCacheInfo, with the index file written on the answer worker.
+    static void SaveCacheInfoLater(const std::string& entryName, std::time_t build, std::time_t expired);
     // Deletes the entry and its index member. False for an empty key or when no entry
     // file was there.
     static bool RemoveCacheFile(const std::string& folder, const std::string& key);
@@ -76,6 +88,11 @@ public:
 
 private:
     static Json::Value& index();
+    // Applies a change to the in-memory index; true when the file must be written.
+    static bool changeIndex(const std::string& entryName, std::time_t build, std::time_t expired);
+    // Writes `text` as the index file `path` unless a newer text has been written
+    // already; `number` tells the texts' order. Any thread.
+    static bool writeIndex(const std::string& path, const std::string& text, std::uint64_t number);
     // The version that stamps and checks the cache.
     static std::string currentAppVersion();
     // W + name for an index member, or "" when the name could reach outside W.

@@ -155,7 +155,10 @@ const FocusManager::Target* FocusManager::find(const std::vector<Target>& target
 void FocusManager::focusOn(Node* node, const Rect& box) {
     lastBox_ = box;
     hasLastBox_ = true;
+    // Either side's hook may change the tree (an edit box that stops editing tells its
+    // screen); both stay alive through them.
     RefPtr<Node> old(focused_.get());
+    RefPtr<Node> keep(node);
     if (old.get() == node) return;
     focused_.reset(node);
     if (ringShown_) Director::getInstance()->markFrameDamaged();
@@ -244,8 +247,10 @@ void FocusManager::refresh() {
     }
     if (pick) {
         autoPicked_ = !nearest && !pick->node->isFocusPreferred();
-        focusOn(pick->node, pick->box);
-        if (!pick->onScreen) scrollIntoView(pick->node);
+        RefPtr<Node> node(pick->node);
+        const bool onScreen = pick->onScreen;
+        focusOn(node.get(), pick->box);
+        if (!onScreen) scrollIntoView(node.get());
     } else {
         focused_.reset();
     }
@@ -262,8 +267,9 @@ bool FocusManager::setFocused(Node* node) {
     std::vector<Target> targets = collect();
     const Target* t = find(targets, node);
     if (!t) return false;
-    focusOn(t->node, t->box);
-    scrollIntoView(t->node);
+    RefPtr<Node> keep(t->node);
+    focusOn(keep.get(), t->box);
+    scrollIntoView(keep.get());
     return true;
 }
 
@@ -350,9 +356,9 @@ bool FocusManager::move(FocusDirection direction) {
     }
     if (!next) next = search(targets, box, direction, current, nullptr);
     if (!next) return false;
-    Node* node = next->node;
-    focusOn(node, next->box);
-    scrollIntoView(node);
+    RefPtr<Node> node(next->node);
+    focusOn(node.get(), next->box);
+    scrollIntoView(node.get());
     return true;
 }
 
@@ -374,9 +380,9 @@ bool FocusManager::moveInReadingOrder(bool forward) {
     while (at < order.size() && pool[order[at]]->node != current) ++at;
     const std::size_t n = order.size();
     const std::size_t next = at == n ? 0 : (forward ? (at + 1) % n : (at + n - 1) % n);
-    Node* node = pool[order[next]]->node;
-    focusOn(node, pool[order[next]]->box);
-    scrollIntoView(node);
+    RefPtr<Node> node(pool[order[next]]->node);
+    focusOn(node.get(), pool[order[next]]->box);
+    scrollIntoView(node.get());
     return true;
 }
 

@@ -427,6 +427,18 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height) {
     return true;
 }
 
+bool Image::initWithRawData(std::vector<unsigned char>&& rgba, int width, int height) {
+    clear();
+    if (width <= 0 || height <= 0 || !sizeAllowed(unsigned(width), unsigned(height)) ||
+        rgba.size() != std::size_t(width) * height * 4)
+        return false;
+    pixels_ = std::move(rgba);
+    width_ = width;
+    height_ = height;
+    for (std::size_t i = 3; i < pixels_.size() && !hasAlpha_; i += 4) hasAlpha_ = pixels_[i] != 255;
+    return true;
+}
+
 bool Image::encodePNG(std::vector<unsigned char>& out) const {
     out.clear();
     if (!isValid()) return false;

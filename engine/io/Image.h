@@ -34,6 +34,8 @@ public:
     bool initWithImageFile(const std::string& path);
     // Takes width * height * 4 bytes of RGBA as they are.
     bool initWithRawData(const unsigned char* rgba, int width, int height);
+    // The same, taking over the buffer (width x height x 4 bytes) instead of copying it.
+    bool initWithRawData(std::vector<unsigned char>&& rgba, int width, int height);
     void clear();
 
     bool isValid() const { return width_ > 0 && height_ > 0; }

@@ -121,7 +121,8 @@ Image Canvas::toImage() const {
             unpremultiply(word, out + std::size_t(x) * 4);
         }
     }
-    image.initWithRawData(rgba.data(), width_, height_);
+    // Handed over, not copied: a screenshot holds one picture of the frame, not two.
+    image.initWithRawData(std::move(rgba), width_, height_);
     return image;
 }
 

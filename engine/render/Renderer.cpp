@@ -118,6 +118,40 @@ FirstDrawing firstDrawing(Node* node, const AffineTransform& parentToCanvas, con
     return FirstDrawing::None;
 }
 
+// Whether `node` itself paints every pixel of `area` with an opaque picture or colour.
+bool coversOpaquely(Node* node, const AffineTransform& toCanvas, const Rect& area, unsigned* converted) {
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    auto* layer = dynamic_cast<ColorLayer*>(node);
+    if ((!sprite && !layer) || node->getDisplayedOpacity() != 255) return false;
+    const Size& size = node->getContentSize();
+    if (size.width <= 0 || size.height <= 0 || toCanvas.b != 0 || toCanvas.c != 0) return false;
+    if (sprite) {
+        TextureSurface* texture = TextureSurface::of(sprite->getTexture(), converted);
+        if (!texture || !texture->isOpaque()) return false;
+    }
+    const Rect box = toCanvas.apply(Rect(0, 0, size.width, size.height));
+    return box.getMinX() <= area.getMinX() && box.getMinY() <= area.getMinY() && box.getMaxX() >= area.getMaxX() &&
+           box.getMaxY() >= area.getMaxY();
+}
+
+// The last node, in drawing order, that paints all of `area` opaquely outside any clip:
+// whatever is drawn before it would be painted over. Null when there is none.
+Node* lastCover(Node* node, const AffineTransform& parentToCanvas, const Rect& area, unsigned* converted) {
+    if (!node->isVisible()) return nullptr;
+    if (dynamic_cast<TransitionScene*>(node) || dynamic_cast<ClipSource*>(node)) return nullptr;
+    if (auto* scroll = dynamic_cast<ScrollView*>(node); scroll && scroll->isClippingToBounds()) return nullptr;
+    const AffineTransform toCanvas = parentToCanvas.concat(node->getNodeToParentTransform());
+    const auto& children = node->getChildren();
+    Node* last = nullptr;
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (Node* cover = lastCover(children[i], toCanvas, area, converted)) last = cover;
+    if (coversOpaquely(node, toCanvas, area, converted)) last = node;
+    for (; i < children.size(); ++i)
+        if (Node* cover = lastCover(children[i], toCanvas, area, converted)) last = cover;
+    return last;
+}
+
 }  // namespace
 
 // -- One frame ------------------------------------------------------------------------------
@@ -135,6 +169,8 @@ public:
             drawTree(scene, AffineTransform::identity());
         }
     }
+    // Nothing is drawn before `cover` (found by lastCover for this frame's area).
+    void skipUntil(Node* cover) { cover_ = cover; }
 
 private:
     void drawTransition(TransitionScene* t) {
@@ -187,7 +223,8 @@ private:
         const auto& children = node->getChildren();
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], world);
-        drawSelf(node, world);
+        if (node == cover_) cover_ = nullptr;
+        if (!cover_) drawSelf(node, world);
         for (; i < children.size(); ++i) drawTree(children[i], world);
 
         if (clips) {
@@ -258,7 +295,7 @@ private:
         const Rect& rect = sprite->getTextureRect();
         const Color3B tint = sprite->getDisplayedColor();
         SourceView source(texture->tinted(tint), rect);
-        drawPicture(Picture{texture, tint, source}, rect, dest, m, opacity / 255.0, sprite->isFlipX(),
+        drawPicture(Picture{texture, tint, source, sprite}, rect, dest, m, opacity / 255.0, sprite->isFlipX(),
                     sprite->isFlipY());
         ++stats_.nodesDrawn;
     }
@@ -282,7 +319,7 @@ private:
         if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         for (const Scale9Sprite::Patch& patch : nine->getPatches()) {
             SourceView source(surface, patch.source);
-            drawPicture(Picture{texture, tint, source}, patch.source, patch.dest, m, opacity / 255.0, false, false);
+            drawPicture(Picture{texture, tint, source, nine}, patch.source, patch.dest, m, opacity / 255.0, false, false);
         }
         if (straight) cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
         ++stats_.nodesDrawn;
@@ -294,13 +331,15 @@ private:
         const std::shared_ptr<TextureSurface>& texture;
         Color3B tint;
         const SourceView& source;
+        const Node* node;
     };
 
     // `src` of the texture (points, y down) into `dest` of the node (points, y up).
     void drawPicture(const Picture& picture, const Rect& src, const Rect& dest, const cairo_matrix_t& m, double alpha,
                      bool flipX, bool flipY) {
         if (src.size.width <= 0 || src.size.height <= 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
-        const cairo_matrix_t full = pictureMatrix(src.size, dest, m, flipX, flipY);
+        cairo_matrix_t full = pictureMatrix(src.size, dest, m, flipX, flipY);
+        landOnWholePixels(full);
         // Bilinear sampling is several times cheaper than cairo's resampling filter and
         // as good until a picture shrinks below half its size. A picture drawn that small
         // and straight is resampled once as it lands on the canvas and kept; each later
@@ -317,6 +356,10 @@ private:
                 else cairo_paint_with_alpha(cr_, alpha);
                 return;
             }
+            // A whole picture that moves or shrinks from frame to frame is sampled from a
+            // copy halved often enough, with the cheap filter, instead of being resampled
+            // with the good one every frame. Its first frame is drawn directly.
+            if (scaled_.moved(picture.node, request) && drawReduced(picture, src, full, shrink, alpha)) return;
         }
         cairo_set_matrix(cr_, &full);
         const double sx = src.origin.x - picture.source.origin().x, sy = src.origin.y - picture.source.origin().y;
@@ -335,6 +378,48 @@ private:
             cairo_paint_with_alpha(cr_, alpha);
             cairo_restore(cr_);
         }
+    }
+
+    // Draws `src`, the whole of the picture's surface, from its halved copy; false when
+    // it is a part of a larger surface (an atlas) or no copy can be made.
+    bool drawReduced(const Picture& picture, const Rect& src, const cairo_matrix_t& full, double shrink, double alpha) {
+        cairo_surface_t* whole = picture.source.surface();
+        const int w = cairo_image_surface_get_width(whole), h = cairo_image_surface_get_height(whole);
+        if (src != Rect(0, 0, float(w), float(h)) || picture.source.origin() != Point()) return false;
+        int level = 0;
+        while (shrink * double(1 << level) < 0.5 && level < 8) ++level;
+        cairo_surface_t* reduced = picture.texture->reduced(picture.tint, level);
+        if (!reduced) return false;
+        const int rw = cairo_image_surface_get_width(reduced), rh = cairo_image_surface_get_height(reduced);
+        cairo_matrix_t m = full;
+        cairo_matrix_scale(&m, double(w) / rw, double(h) / rh);
+        cairo_set_matrix(cr_, &m);
+        cairo_set_source_surface(cr_, reduced, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+        cairo_rectangle(cr_, 0, 0, rw, rh);
+        if (alpha >= 1) {
+            cairo_fill(cr_);
+        } else {
+            cairo_save(cr_);
+            cairo_clip(cr_);
+            cairo_paint_with_alpha(cr_, alpha);
+            cairo_restore(cr_);
+        }
+        return true;
+    }
+
+    // A picture drawn at its own size, straight, moves to the nearest whole pixel: between
+    // pixels it would be sampled (blurred, and several times dearer) for a shift no one
+    // can see.
+    static void landOnWholePixels(cairo_matrix_t& m) {
+        constexpr double kSlack = 1e-4;
+        if (m.xy != 0 || m.yx != 0 || std::fabs(std::fabs(m.xx) - 1) > kSlack || std::fabs(std::fabs(m.yy) - 1) > kSlack)
+            return;
+        m.xx = m.xx < 0 ? -1 : 1;
+        m.yy = m.yy < 0 ? -1 : 1;
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
     }
 
     // Pixels of a picture of `size` (relative to its corner, y down) to the canvas, for
@@ -367,6 +452,7 @@ private:
     }
 
     cairo_t* cr_;
+    Node* cover_ = nullptr;
     const AffineTransform device_;
     Rect clip_;  // canvas pixels, y down
     LabelPainter& labels_;
@@ -428,9 +514,11 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     Rect area = snapped(Rect(viewport.origin.x, float(height) - viewport.getMaxY(), viewport.size.width,
                              viewport.size.height))
                     .intersection(whole);
-    // A full-frame backdrop paints every pixel: clearing first would be wasted.
+    // A full-frame picture paints every pixel: clearing first, or drawing anything that
+    // comes before it, would be wasted.
+    Node* cover = area == whole ? lastCover(scene, device, area, &stats_.texturesConverted) : nullptr;
     const bool covered =
-        area == whole && firstDrawing(scene, device, area, &stats_.texturesConverted) == FirstDrawing::CoversAll;
+        cover || (area == whole && firstDrawing(scene, device, area, &stats_.texturesConverted) == FirstDrawing::CoversAll);
     if (!covered) canvas.clear(clearColor_);
     stats_.clearsSkipped += covered ? 1 : 0;
 
@@ -443,7 +531,9 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     if (!isEmpty(area)) {
         cairo_rectangle(cr, area.origin.x, area.origin.y, area.size.width, area.size.height);
         cairo_clip(cr);
-        Frame(cr, device, area, *labels_, *scaled_, stats_).drawScene(scene);
+        Frame frame(cr, device, area, *labels_, *scaled_, stats_);
+        frame.skipUntil(cover);
+        frame.drawScene(scene);
         // The focus ring belongs to the running scene alone, over everything in it.
         Director* director = Director::getInstance();
         Rect ring;
@@ -457,7 +547,10 @@ bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
 }
 
 bool Renderer::saveRunningSceneToPNG(const std::string& path) {
-    return renderRunningScene(own_) && own_.saveToPNG(path);
+    const bool saved = renderRunningScene(own_) && own_.saveToPNG(path);
+    // No canvas is kept between screenshots.
+    own_ = Canvas();
+    return saved;
 }
 
 }  // namespace stage

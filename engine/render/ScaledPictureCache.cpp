@@ -80,6 +80,24 @@ cairo_surface_t* ScaledPictureCache::resample(const Request& r, int x, int y, in
     return copy;
 }
 
+bool ScaledPictureCache::moved(const void* owner, const Request& r) {
+    const cairo_matrix_t& m = r.toCanvas;
+    const TextureSurface::ScaledKey picture{r.tint, r.src, 0, 0, Point()};
+    const TextureSurface::ScaledKey placement{r.tint, r.src, float(m.xx), float(m.yy),
+                                              Point(float(m.x0 - std::floor(m.x0)), float(m.y0 - std::floor(m.y0)))};
+    const auto key = std::make_tuple(owner, r.texture.get(), picture);
+    auto it = placed_.find(key);
+    if (it == placed_.end()) {
+        if (placed_.size() >= kMaxSeen) placed_.clear();
+        placed_[key] = Placed{placement, false};
+        return false;
+    }
+    Placed& last = it->second;
+    if (last.placement < placement || placement < last.placement) last.moved = true;
+    last.placement = placement;
+    return last.moved;
+}
+
 std::size_t ScaledPictureCache::getBytes() const {
     std::size_t total = 0;
     for (const Use& use : uses_)

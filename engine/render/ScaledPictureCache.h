@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -45,6 +47,12 @@ public:
     // yet (draw directly then) or it cannot be made.
     cairo_surface_t* get(const Request& request, int& x, int& y);
 
+    // Whether the picture is one that moves or shrinks from frame to frame: drawn in an
+    // earlier frame at another scale or pixel phase, or come to rest since (so that a frame
+    // drawn again looks as the one before it did). Remembers this placement for the next.
+    // `owner` is the node that draws it: two nodes may show one picture at two places.
+    bool moved(const void* owner, const Request& request);
+
     std::size_t getBytes() const;
     std::size_t getBudget() const { return budget_; }
     void setBudget(std::size_t bytes);
@@ -66,6 +74,12 @@ private:
     // Keys asked for once, with the texture they belong to.
     std::set<std::pair<const TextureSurface*, TextureSurface::ScaledKey>> seen_;
     unsigned made_ = 0;
+    // The last placement of each picture, by (texture, tint, source rectangle).
+    struct Placed {
+        TextureSurface::ScaledKey placement;
+        bool moved = false;
+    };
+    std::map<std::tuple<const void*, const TextureSurface*, TextureSurface::ScaledKey>, Placed> placed_;
 };
 
 }  // namespace stage

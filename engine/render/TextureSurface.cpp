@@ -1,5 +1,6 @@
 #include "engine/render/TextureSurface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,7 +80,32 @@ void TextureSurface::dropScaled(const ScaledKey& key) {
     scaled_.erase(it);
 }
 
+cairo_surface_t* TextureSurface::reduced(const Color3B& tint, int level) {
+    if (level <= 0) return tinted(tint);
+    const auto key = std::make_pair((unsigned(tint.r) << 16) | (unsigned(tint.g) << 8) | tint.b, level);
+    auto it = reduced_.find(key);
+    if (it != reduced_.end()) return it->second;
+    cairo_surface_t* from = reduced(tint, level - 1);
+    if (!from) return nullptr;
+    const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+    const int hw = std::max(1, (w + 1) / 2), hh = std::max(1, (h + 1) / 2);
+    cairo_surface_t* half = newSurface(hw, hh);
+    if (!half) return nullptr;
+    cairo_t* cr = cairo_create(half);
+    cairo_scale(cr, double(hw) / w, double(hh) / h);
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(half);
+    reduced_[key] = half;
+    return half;
+}
+
 TextureSurface::~TextureSurface() {
+    for (auto& entry : reduced_) cairo_surface_destroy(entry.second);
     for (auto& entry : scaled_) cairo_surface_destroy(entry.second);
     if (tinted_) cairo_surface_destroy(tinted_);
     if (surface_) cairo_surface_destroy(surface_);

@@ -36,6 +36,10 @@ public:
     cairo_surface_t* surface() const { return surface_; }
     // The pixels multiplied by `tint`; the plain surface for white.
     cairo_surface_t* tinted(const Color3B& tint);
+    // The tinted surface halved `level` times (1: half the width and height), each half
+    // resampled from the one before with the good filter; made once and kept. A picture
+    // drawn far smaller than it is samples this with the cheap filter and looks the same.
+    cairo_surface_t* reduced(const Color3B& tint, int level);
     // Every pixel is fully opaque: the picture may replace what lies under it.
     bool isOpaque() const { return opaque_; }
 
@@ -65,6 +69,8 @@ private:
     cairo_surface_t* surface_ = nullptr;
     bool opaque_ = false;
     std::map<ScaledKey, cairo_surface_t*> scaled_;
+    // Halved copies by (tint as 0xRRGGBB, level).
+    std::map<std::pair<unsigned, int>, cairo_surface_t*> reduced_;
     cairo_surface_t* tinted_ = nullptr;
     Color3B tint_;
 };

@@ -18,11 +18,15 @@ const char* levelLetter(stage::LogLevel level) {
 
 void AppLog::Folder::add(const std::string& line) {
     if (!last_.empty() && line == last_) {
-        ++repeats_;
-        return;
+        if (++seen_ > 2) {
+            ++repeats_;
+            return;
+        }
+    } else {
+        flush();
+        last_ = line;
+        seen_ = 1;
     }
-    flush();
-    last_ = line;
     if (writer_) writer_(line);
 }
 

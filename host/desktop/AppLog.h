@@ -3,8 +3,9 @@
 // default a file in the run's temporary folder), and only warnings and errors to the
 // terminal too, so that the terminal keeps the script's own output readable.
 //
-// A line that repeats the one before is not written again: the run of repeats is noted
-// once, as "(the line above N more times)", when a different line comes or the log ends.
+// A line may come twice in a row (two requests failing alike say something); from its
+// third time on it is not written again, and the run is noted once, as "(the line above
+// N more times)", when a different line comes or the log ends.
 
 #include <fstream>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     private:
         Writer writer_;
         std::string last_;
+        // Times the last line came in this run, and those not written.
+        int seen_ = 0;
         int repeats_ = 0;
     };
 

@@ -133,6 +133,9 @@ bool DesktopHost::startLayout(const SimOptions& options, std::string& error) {
 }
 
 void DesktopHost::finish() {
+    // Files the app has promised (answers, pictures, the cache index) are on disk before
+    // the process goes.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     HostBridge::setObserver(nullptr);
     if (state_->hostLog.is_open()) state_->hostLog.flush();
 }

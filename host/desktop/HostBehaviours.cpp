@@ -15,6 +15,7 @@
 #include "engine/io/Image.h"
 #include "engine/director/GLView.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/RoundedRect.h"
 
 namespace desktop {
 
@@ -98,13 +99,7 @@ void text(cairo_t* cr, const std::string& s, double x, double y, double w, doubl
 }
 
 void panel(cairo_t* cr, double x, double y, double w, double h, double alpha) {
-    double r = 14;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    stage::RoundedRect::addPath(cr, x, y, w, h, 14);
     cairo_set_source_rgba(cr, 0.06, 0.06, 0.14, alpha);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1.0, 0.42, 0.36, 0.9);

@@ -86,6 +86,12 @@ ScriptResult runScript(std::istream& script, Simulator& sim) {
         } else if (cmd == "tap") {
             if (w.size() != 3 || !numbersOk(0, 2)) return fail("expected: tap X Y");
             sim.tap(stage::Point(static_cast<float>(n[0]), static_cast<float>(n[1])));
+        } else if (cmd == "press") {
+            if (w.size() != 3 || !numbersOk(0, 2)) return fail("expected: press X Y");
+            if (!sim.press(stage::Point(static_cast<float>(n[0]), static_cast<float>(n[1])), error)) return fail(error);
+        } else if (cmd == "release") {
+            if (w.size() != 1) return fail("expected: release");
+            if (!sim.release(error)) return fail(error);
         } else if (cmd == "drag") {
             if (w.size() < 5 || w.size() > 7 || !numbersOk(0, w.size() - 1))
                 return fail("expected: drag X1 Y1 X2 Y2 [SECONDS] [STEPS]");

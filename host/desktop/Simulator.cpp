@@ -81,6 +81,29 @@ void Simulator::tap(stage::Point p) {
     step();
 }
 
+bool Simulator::press(stage::Point p, std::string& error) {
+    if (heldTouchId_ >= 0) {
+        error = "a finger is already held: release it first";
+        return false;
+    }
+    heldTouchId_ = nextTouchId_++;
+    heldAt_ = toFrame(p);
+    HostNatives::touchBegan(heldTouchId_, heldAt_.x, heldAt_.y);
+    step();
+    return true;
+}
+
+bool Simulator::release(std::string& error) {
+    if (heldTouchId_ < 0) {
+        error = "no finger is held";
+        return false;
+    }
+    HostNatives::touchEnded(heldTouchId_, heldAt_.x, heldAt_.y);
+    heldTouchId_ = -1;
+    step();
+    return true;
+}
+
 void Simulator::drag(stage::Point from, stage::Point to, double seconds, int steps) {
     if (steps < 1) steps = 1;
     int id = nextTouchId_++;

@@ -23,6 +23,7 @@ public:
     using LayoutLoader = std::function<bool(const std::string& path, std::string& error)>;
 
     void setNetworkWait(NetworkWait wait) { networkWait_ = std::move(wait); }
+    const NetworkWait& networkWait() const { return networkWait_; }
     void setScreenshot(Screenshot shot) { screenshot_ = std::move(shot); }
     void setAlertAnswer(AlertAnswer answer) { alertAnswer_ = std::move(answer); }
     void setLayoutLoader(LayoutLoader loader) { layoutLoader_ = std::move(loader); }
@@ -49,6 +50,10 @@ public:
 
     void tap(stage::Point p);
     void drag(stage::Point from, stage::Point to, double seconds, int steps);
+    // A finger put down and held (for a picture of a pressed state), and lifted where it
+    // rests; false when none is held, or one is already.
+    bool press(stage::Point p, std::string& error);
+    bool release(std::string& error);
     // A key by its native code (HostNatives::kKey...), then one frame.
     void key(int code);
     bool type(const std::string& text, std::string& error);
@@ -74,6 +79,9 @@ private:
     LayoutLoader layoutLoader_;
     std::function<void()> frameHook_;
     int nextTouchId_ = 1;
+    // The finger of `press`, until `release`.
+    int heldTouchId_ = -1;
+    stage::Point heldAt_;
 };
 
 }  // namespace desktop

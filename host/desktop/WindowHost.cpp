@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -50,9 +52,34 @@ std::string nextShotPath(const std::string& folder, int& counter) {
     }
 }
 
+// The band of rows in which `canvas` differs from `shown` (which then takes the new
+// pixels); false when nothing changed.
+bool changedRows(const stage::Canvas& canvas, std::vector<unsigned char>& shown, SDL_Rect& rows) {
+    const std::size_t stride = std::size_t(canvas.getStride());
+    const int height = canvas.getHeight();
+    const std::size_t bytes = stride * std::size_t(height);
+    const unsigned char* data = canvas.getData();
+    if (shown.size() != bytes) {
+        shown.assign(data, data + bytes);
+        rows = SDL_Rect{0, 0, canvas.getWidth(), height};
+        return true;
+    }
+    int first = 0, last = height - 1;
+    while (first < height && std::memcmp(data + first * stride, shown.data() + first * stride, stride) == 0) ++first;
+    if (first == height) return false;
+    while (last > first && std::memcmp(data + last * stride, shown.data() + last * stride, stride) == 0) --last;
+    std::memcpy(shown.data() + first * stride, data + first * stride, std::size_t(last - first + 1) * stride);
+    rows = SDL_Rect{0, first, canvas.getWidth(), last - first + 1};
+    return true;
+}
+
 }  // namespace
 
 int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, const std::string& shotFolder) {
+    // The frame is drawn in memory already: SDL's OpenGL emulation of the window surface
+    // (software GL on most desktops) only adds a copy and several times the CPU of a
+    // plain shared-memory surface. SDL_FRAMEBUFFER_ACCELERATION in the environment wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "vexo-sim: no window: %s\n", SDL_GetError());
         return 2;
@@ -77,6 +104,8 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
     SDL_StartTextInput();
 
     stage::Canvas canvas;
+    // The pixels the window's texture holds, to find what a new frame changed.
+    std::vector<unsigned char> shown;
     int shots = 0;
     bool mouseDown = false;
     const int mouseTouch = 1;
@@ -161,9 +190,15 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
             if (director->takeFrameDamage()) {
                 if (renderer.renderRunningScene(canvas) && canvas.getData()) {
                     host.drawOverlays(canvas, sim.appTime());
-                    SDL_UpdateTexture(sdl.texture, nullptr, canvas.getData(), canvas.getStride());
+                    // Only the rows that changed go to the window's texture.
+                    SDL_Rect rows{0, 0, 0, 0};
+                    if (changedRows(canvas, shown, rows)) {
+                        SDL_UpdateTexture(sdl.texture, &rows,
+                                          canvas.getData() + std::size_t(rows.y) * std::size_t(canvas.getStride()),
+                                          canvas.getStride());
+                        present = true;
+                    }
                 }
-                present = true;
             }
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
             if (next < now) next = now;  // running late: do not try to catch up

@@ -1,6 +1,8 @@
 // vexo-sim: runs the app on the desktop, headless in app time or in a window, driven by a
 // script, with the host's methods answered in C++.
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +21,13 @@
 int main(int argc, char** argv) {
     // Lines such as a screenshot's path reach a pipe or a log as they are printed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The app has two threads (its own and the answer worker): one more malloc arena is
+    // all they need. Blocks from 64 KB up (answer bodies, file contents, pictures) are
+    // mapped on their own, so that each goes back to the system when freed, and free
+    // memory at the top of the heap is returned from 128 KB.
+    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 
     desktop::SimOptions options;
     std::string error;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kInstroLivePicture = "instroction_live.png";
 constexpr const char* kInstroMenuPicture = "instroction_menu.png";
+constexpr const char* kInstroLabel = "使用說明";
 
 // The promotion detail's information button.
 constexpr const char* kMoreTitle = "( more>> )";
@@ -56,6 +57,10 @@ void FrameOverlays::openPictureOverlay(const std::string& file, int tag, bool sh
         picture->setAnchorPoint(stage::Point(0, 0));
         picture->setPosition(0, 0);
         picture->setVisible(true);
+        // The keys reach nothing under the hints; OK taps them away as a finger does.
+        picture->setFocusScope(true);
+        picture->setFocusable(true);
+        picture->setFocusLabel(kInstroLabel);
         m_frame.addChild(picture, VexoSceneMain::kOverlayZOrder, tag);
     } else if (shown) {
         shown->setVisible(false);

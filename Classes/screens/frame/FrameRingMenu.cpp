@@ -67,12 +67,14 @@ struct StationCell {
     const char* off;
     const char* on;
     int section;
+    // The title bar's name of the section, as its icon reads.
+    const char* title;
 };
 constexpr StationCell kStationCells[] = {
-    {"icon_11-off.png", "icon_11-on.png", 10}, {"icon_09-off.png", "icon_09-on.png", 11},
-    {"icon_08-off.png", "icon_08-on.png", 12}, {"icon_07-off.png", "icon_07-on.png", 13},
-    {"icon_05-off.png", "icon_05-on.png", 15}, {"icon_06-off.png", "icon_06-on.png", 14},
-    {"icon_04-off.png", "icon_04-on.png", 16}, {"icon_10-off.png", "icon_10-on.png", 17},
+    {"icon_11-off.png", "icon_11-on.png", 10, "熱門"}, {"icon_09-off.png", "icon_09-on.png", 11, "戲劇"},
+    {"icon_08-off.png", "icon_08-on.png", 12, "電影"}, {"icon_07-off.png", "icon_07-on.png", 13, "綜藝"},
+    {"icon_05-off.png", "icon_05-on.png", 15, "動漫"}, {"icon_06-off.png", "icon_06-on.png", 14, "音樂"},
+    {"icon_04-off.png", "icon_04-on.png", 16, "生活"}, {"icon_10-off.png", "icon_10-on.png", 17, "親子"},
 };
 static_assert(sizeof(kStationCells) / sizeof(kStationCells[0]) == Frame::kStationCellCount, "one cell per section");
 constexpr const char* kMovieDetailUnitPicture = "icon_08-off.png";
@@ -258,6 +260,9 @@ void FrameRingMenu::buildStationMenu(stage::Node* base) {
         earlier->setTouchPriority(Frame::kMenuTouchPriority - 1);
         earlier->setVisible(false);
         m_frame.connect(earlier, &Frame::earlierSectionsPressed, stage::ControlEvent::TouchUpInside);
+        // Keys page back with left, a cell at a time; this arrow lies over the first
+        // shown cell, where no direction could tell the two apart.
+        earlier->setFocusable(false);
         body->addChild(earlier, 2);
         m_pEarlierSectionsButton = earlier;
     }
@@ -327,6 +332,12 @@ void FrameRingMenu::buildMenuUnit(stage::Node* base) {
 }
 
 // -- Lookups --------------------------------------------------------------------------------
+
+std::string FrameRingMenu::sectionTitle(int section) {
+    for (const StationCell& cell : kStationCells)
+        if (cell.section == section) return cell.title;
+    return std::string();
+}
 
 int FrameRingMenu::sectionOfCell(int cell) {
     if (cell < 0 || cell >= Frame::kStationCellCount) return Frame::kSectionNone;
@@ -617,6 +628,7 @@ void FrameRingMenu::personalButtonPressed(stage::Ref* sender, stage::ControlEven
     } else {
         m_frame.ensureContentView(Frame::ContentView::PersonalRecord);
         m_frame.setTopLayer();
+        m_frame.setTopTitleCenter(Frame::viewTitle(Frame::kViewPersonal, section));
         m_frame.setEdit(false);
         showSubMenu();
     }

@@ -85,6 +85,8 @@ public:
     // The station section of table cell `cell` (cell 4 is section 15, cell 5 section 14),
     // -1 outside the table.
     static int sectionOfCell(int cell);
+    // The title bar's name of a station section, "" for any other number.
+    static std::string sectionTitle(int section);
     // The cell's picture, normal or highlighted; "" outside the table.
     static std::string cellPicture(int cell, bool highlighted);
     // The collapsed unit's picture of a section (station, 97, personal), "" for others.

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr const char* kPromoTitle = "活動專區";
+constexpr const char* kFreeTitle = "免費專區";
 // The leave and delete boxes, as fractions of the window.
 constexpr float kConfirmBoxWidth = 0.85f;
 constexpr float kConfirmBoxHeight = 0.3f;
@@ -74,6 +76,19 @@ void VexoSceneMain::hidePlayerView() {
 stage::Size VexoSceneMain::confirmBoxSize() {
     const stage::Size win = getWinSize();
     return stage::Size(kConfirmBoxWidth * win.width, kConfirmBoxHeight * win.height);
+}
+
+std::string VexoSceneMain::viewTitle(int view, int section) {
+    switch (view) {
+        case kViewStation: return FrameRingMenu::sectionTitle(section);
+        case kViewPromo: return kPromoTitle;
+        case kViewFree: return kFreeTitle;
+        case kViewPersonal:
+            if (section == kSectionFavourites) return ScenePersonalRecord::kFavouritesTitle;
+            if (section == kSectionRecords) return ScenePersonalRecord::kRecordsTitle;
+            return std::string();
+        default: return std::string();
+    }
 }
 
 // -- Content views --------------------------------------------------------------------------

@@ -188,6 +188,9 @@ public:
     // -- Lookups ------------------------------------------------------------------------------
     static int sectionOfCell(int cell) { return FrameRingMenu::sectionOfCell(cell); }
     static std::string cellPicture(int cell, bool highlighted) { return FrameRingMenu::cellPicture(cell, highlighted); }
+    // The title of a view in its top bar: the station's section, the area's name, or the
+    // personal sub-view; "" for a view that names what it shows itself (a detail, a genre).
+    static std::string viewTitle(int view, int section);
     // The view number an area icon opens.
     static int viewOfArea(Area area) { return FrameRingMenu::viewOfIcon(static_cast<std::size_t>(area)); }
 

@@ -27,7 +27,7 @@ constexpr const char* kToggleOff = "X btns OFF.png";
 constexpr const char* kToggleOn = "X btns ON.png";
 constexpr const char* kMainFile = "01";
 // The list starts under the top bar.
-constexpr float kTableDrop = 2.f + SceneBase::kTopLayerHeight;
+constexpr float kTableDrop = 2.f;
 
 int partTag(int column, int unit) { return 10 * (column + 1) + unit; }
 
@@ -72,9 +72,9 @@ void ScenePersonalRecord::onEnterTransitionDidFinish() {
     m_bEntered = true;
     openLoadingBox(true);
     doGetAuthToken();
-    const stage::Size win = getWinSize();
-    stage::TableView* table = PosterGrid::createTable(this, this, win);
-    table->setPositionY(table->getPositionY() - kTableDrop);
+    // Under the frame's top bar, down to the bottom bar.
+    stage::TableView* table = PosterGrid::createBetweenBars(this, this, kTableDrop);
+    if (!table) return;
     addChild(table);
     m_pTable = table;
 }

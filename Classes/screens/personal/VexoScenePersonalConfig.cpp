@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "Classes/data/CredentialStore.h"
 #include "Classes/data/DataManager.h"
 #include "Classes/data/JsonUtil.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/net/ZADUDAVAuth.h"
+#include "Classes/platform/AlertMgr.h"
+#include "Classes/platform/AlertResult.h"
 #include "Classes/platform/FDeviceInfo.h"
 #include "Classes/platform/FansPage.h"
 #include "Classes/platform/PushNotification.h"
 #include "Classes/MainFrame.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/ControlButton.h"
 #include "engine/nodes/EditBox.h"
 #include "engine/nodes/Label.h"
@@ -58,7 +63,9 @@ constexpr float kGap = 10.f;
 constexpr float kMemberLineHeight = 56.f;
 constexpr float kNoticeWidthInset = 60.f;
 
-const stage::Color3B kStatusColor(255, 120, 105);
+constexpr const char* kBottomBarPicture = "Below Base.png";
+// The smallest size a member line shrinks to, so that it fits the panel.
+constexpr float kMemberLineMinFontSize = 20.f;
 const stage::Color3B kMemberColor(255, 255, 255);
 
 struct CodeText {
@@ -85,6 +92,8 @@ stage::Size sizeOf(const std::string& file) { return SceneBase::getSizeByFile(fi
 
 }  // namespace
 
+const stage::Color3B VexoScenePersonalConfig::kErrorColor(255, 120, 105);
+const stage::Color3B VexoScenePersonalConfig::kSuccessColor(120, 220, 150);
 const char* const VexoScenePersonalConfig::kTransferFailedMessage = "網路連線失敗，請稍後再試";
 const char* const VexoScenePersonalConfig::kNotRememberedMessage = "已登入，但裝置空間不足，無法記住登入";
 
@@ -170,7 +179,7 @@ void VexoScenePersonalConfig::buildPage() {
     const stage::Size win = getWinSize();
 
     stage::ControlButton* button = nullptr;
-    m_rows[kPanelLogin] = makeRow(kFrameSingle, "註冊/登入", kArrow, nullptr, &button);
+    m_rows[kPanelLogin] = makeRow(kFrameSingle, kSignInTitle, kArrow, nullptr, &button, &m_pLoginRowTitle);
     m_rowButtons[kPanelLogin] = button;
     m_rows[kPanelService] = makeRow(kFrameTop, "服務說明", kArrow, nullptr, &button);
     m_rowButtons[kPanelService] = button;
@@ -186,7 +195,7 @@ void VexoScenePersonalConfig::buildPage() {
     m_pFansRow = makeRow(kFrameSingle, "前往Vexo!粉絲團", kArrowRight, nullptr, &button);
     m_pFansButton = button;
 
-    makePanel(kPanelLogin, "註冊/登入");
+    makePanel(kPanelLogin, kSignInTitle, &m_pLoginPanelTitle);
     buildLoginPanel();
     buildNoticePanel(kPanelService, "服務說明", kServiceNotice);
     buildNoticePanel(kPanelCustomer, "客服中心", kCustomerNotice);
@@ -216,7 +225,11 @@ void VexoScenePersonalConfig::buildPage() {
 
     // Built before it enters the scene, so that it sees each touch ahead of the buttons
     // on it and can scroll from under them.
-    stage::ScrollView* scroll = stage::ScrollView::create(win, container);
+    // The list ends at the main frame's bottom bar, never under it.
+    const float bottomBar = getSizeByFile(kBottomBarPicture).height;
+    stage::ScrollView* scroll =
+        stage::ScrollView::create(stage::Size(win.width, std::max(0.f, win.height - bottomBar)), container);
+    scroll->setPosition(0, bottomBar);
     scroll->setDirection(stage::ScrollView::Direction::Vertical);
     scroll->setDelegate(this);
     m_pScroll = scroll;
@@ -256,7 +269,7 @@ stage::ControlButton* VexoScenePersonalConfig::makeButton(const std::string& nor
 
 stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const std::string& title,
                                               const std::string& accessoryPicture, stage::Node* accessory,
-                                              stage::ControlButton** button) {
+                                              stage::ControlButton** button, stage::WeakRef<stage::Label>* titleSlot) {
     const stage::Size size = sizeOf(frame);
     stage::Node* row = stage::Node::create();
     row->setContentSize(size);
@@ -269,6 +282,7 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     label->setAnchorPoint(stage::Point(0, 0.5f));
     label->setPosition(kRowFontSize / 2, size.height / 2);
     row->addChild(label);
+    if (titleSlot) *titleSlot = label;
     // The transparent button lies under the accessory, so that a switch there gets its
     // own touches.
     stage::ControlButton* cover = makeButton(frame, frame);
@@ -287,7 +301,8 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     return row;
 }
 
-void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title) {
+void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title,
+                                        stage::WeakRef<stage::Label>* titleSlot) {
     PanelParts& parts = m_panels[panel];
     const stage::Size topSize = sizeOf(kPanelTop);
     stage::Node* root = stage::Node::create();
@@ -308,6 +323,7 @@ void VexoScenePersonalConfig::makePanel(Panel panel, const std::string& title) {
         label->setAnchorPoint(stage::Point(0, 0.5f));
         label->setPosition(kRowFontSize / 2, topSize.height / 2);
         top->addChild(label);
+        if (titleSlot) *titleSlot = label;
         if (stage::Sprite* arrow = stage::Sprite::create(kArrowUp)) {
             arrow->setPosition(topSize.width - 2 * arrow->getContentSize().width, topSize.height / 2);
             top->addChild(arrow);
@@ -406,7 +422,7 @@ void VexoScenePersonalConfig::buildLoginPanel() {
     stage::Label* status = stage::Label::create("", kFont, kStatusFontSize,
                                                 stage::Size(frameSize.width, kStatusHeight),
                                                 stage::TextHAlignment::Left, stage::TextVAlignment::Center);
-    status->setColor(kStatusColor);
+    status->setColor(kErrorColor);
     status->setPosition(cx, statusTop - kStatusHeight / 2);
     body->addChild(status);
     m_pStatus = status;
@@ -454,6 +470,7 @@ void VexoScenePersonalConfig::buildLoginPanel() {
         slot = line;
         my -= kMemberLineHeight;
     };
+    m_fMemberLineWidth = frameSize.width;
     memberLine(m_pAccountLabel);
     memberLine(m_pIdentityLabel);
     memberLine(m_pExpiryLabel);
@@ -604,7 +621,7 @@ void VexoScenePersonalConfig::buttonCallback(stage::Ref* sender, stage::ControlE
     } else if (sender == m_pForgotButton.get()) {
         doForgotVexo();
     } else if (sender == m_pLogoutButton.get()) {
-        doLogOutVexo();
+        askLogOut();
     } else if (sender == m_pNotifySwitch.get()) {
         onNotifySwitch();
     } else if (sender == m_pFansButton.get()) {
@@ -634,8 +651,36 @@ void VexoScenePersonalConfig::editBoxTextChanged(stage::EditBox* box, const std:
 
 stage::Ref* VexoScenePersonalConfig::frameScene() const { return getScene(); }
 
-void VexoScenePersonalConfig::setStatus(const std::string& text) {
-    if (stage::Label* status = m_pStatus.get()) status->setString(text);
+void VexoScenePersonalConfig::setStatus(const std::string& text) { setStatus(text, false); }
+
+void VexoScenePersonalConfig::setStatus(const std::string& text, bool success) {
+    stage::Label* status = m_pStatus.get();
+    if (!status) return;
+    status->setString(text);
+    status->setColor(success ? kSuccessColor : kErrorColor);
+}
+
+void VexoScenePersonalConfig::askLogOut() {
+    if (m_bBusy) return;
+    // One question at a time: a second tap while it is open asks nothing more.
+    stage::NotificationCenter& centre = stage::NotificationCenter::getInstance();
+    centre.removeObserver(this, kLogOutAlertName);
+    stage::WeakRef<VexoScenePersonalConfig> weak(this);
+    centre.addObserver(this, kLogOutAlertName, [weak](stage::Ref* answer) {
+        VexoScenePersonalConfig* self = weak.get();
+        auto* result = dynamic_cast<AlertResult*>(answer);
+        if (!self || !result) return;
+        stage::RefPtr<VexoScenePersonalConfig> protector(self);
+        self->onLogOutAnswer(result->getButtonIndex());
+    });
+    const std::vector<std::string> buttons = {"確定", "取消"};
+    AlertMgr::shared()->showAlert(std::string("登出"), std::string(kLogOutQuestion), std::string(kLogOutAlertName),
+                                  buttons);
+}
+
+void VexoScenePersonalConfig::onLogOutAnswer(int buttonIndex) {
+    stage::NotificationCenter::getInstance().removeObserver(this, kLogOutAlertName);
+    if (buttonIndex == 0) doLogOutVexo();
 }
 
 void VexoScenePersonalConfig::openLoadingBox(bool show) {
@@ -718,7 +763,8 @@ void VexoScenePersonalConfig::onRegisterDone(API_STATE_TOKEN_DEF state, const Js
     m_bBusy = false;
     openLoadingBox(false);
     if (state != API_STATE_SUCCESS) return setStatus(kTransferFailedMessage);
-    setStatus(registerMessage(resultCodeOf(json)));
+    const std::string code = resultCodeOf(json);
+    setStatus(registerMessage(code), code == kSuccess);
 }
 
 void VexoScenePersonalConfig::doForgotVexo() {
@@ -736,7 +782,8 @@ void VexoScenePersonalConfig::onForgotDone(API_STATE_TOKEN_DEF state, const Json
     m_bBusy = false;
     openLoadingBox(false);
     if (state != API_STATE_SUCCESS) return setStatus(kTransferFailedMessage);
-    setStatus(forgotMessage(resultCodeOf(json)));
+    const std::string code = resultCodeOf(json);
+    setStatus(forgotMessage(code), code == kSuccess);
 }
 
 void VexoScenePersonalConfig::doLogOutVexo() {
@@ -758,9 +805,26 @@ void VexoScenePersonalConfig::onLogOutDone(API_STATE_TOKEN_DEF state, const Json
     if (state != API_STATE_SUCCESS) return setStatus(kTransferFailedMessage);
     CredentialStore::forgetMember();
     changeIDToMember(false);
+    setStatus(kLoggedOutMessage, true);
+}
+
+void VexoScenePersonalConfig::showMemberTitle(bool member) {
+    DataManager* dm = data();
+    std::string title = kSignInTitle;
+    if (member && dm) {
+        const UserInfo& user = dm->m_userInfo;
+        const std::string& account = user.email.empty() ? user.account : user.email;
+        if (!account.empty()) title = account;
+    }
+    for (stage::Label* label : {m_pLoginRowTitle.get(), m_pLoginPanelTitle.get()}) {
+        if (!label) continue;
+        label->setString(title);
+        fitWidth(label, m_fMemberLineWidth - kRowFontSize * 2, kMemberLineMinFontSize);
+    }
 }
 
 void VexoScenePersonalConfig::changeIDToMember(bool member) {
+    showMemberTitle(member);
     if (stage::Node* part = m_pMemberPart.get()) part->setVisible(member);
     if (stage::Node* part = m_pGuestPart.get()) part->setVisible(!member);
     setPanelBodyHeight(kPanelLogin, member ? m_fMemberBodyHeight : m_fGuestBodyHeight);
@@ -782,4 +846,14 @@ void VexoScenePersonalConfig::updateMemberMessage() {
     if (stage::Label* label = m_pAccountLabel.get()) label->setString("帳號 " + user.email);
     if (stage::Label* label = m_pIdentityLabel.get()) label->setString(identityText(user.userprivilege));
     if (stage::Label* label = m_pExpiryLabel.get()) label->setString("服務到期日 " + user.validtime);
+    for (stage::Label* label : {m_pAccountLabel.get(), m_pIdentityLabel.get(), m_pExpiryLabel.get()})
+        if (label) fitWidth(label, m_fMemberLineWidth, kMemberLineMinFontSize);
+}
+
+void VexoScenePersonalConfig::fitWidth(stage::Label* label, float width, float smallest) {
+    if (!label || width <= 0) return;
+    // Back to the row size first: a shorter text needs no shrinking.
+    label->setFontSize(kRowFontSize);
+    while (label->getContentSize().width > width && label->getFontSize() > smallest)
+        label->setFontSize(std::max(smallest, label->getFontSize() - 2));
 }

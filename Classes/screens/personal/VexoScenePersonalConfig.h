@@ -21,6 +21,7 @@
 
 #include "Classes/SceneBase.h"
 #include "Classes/net/ApiState.h"
+#include "engine/base/Color.h"
 #include "engine/base/WeakRef.h"
 #include "engine/nodes/Control.h"
 #include "engine/nodes/EditBoxDelegate.h"
@@ -60,6 +61,13 @@ public:
     static const char* const kTransferFailedMessage;
     // Signed in, but the settings store could not be written: the next start is a guest.
     static const char* const kNotRememberedMessage;
+    static constexpr const char* kLogOutQuestion = "確定要登出嗎?";
+    static constexpr const char* kLoggedOutMessage = "已登出";
+    static constexpr const char* kLogOutAlertName = "SettingsLogOut";
+    static constexpr const char* kSignInTitle = "註冊/登入";
+    // The colours of the status line.
+    static const stage::Color3B kErrorColor;
+    static const stage::Color3B kSuccessColor;
     static const char* const kServiceNotice;
     static const char* const kCustomerNotice;
 
@@ -111,6 +119,9 @@ public:
     stage::EditBox* getAccountBox() const { return m_pAccountBox.get(); }
     stage::EditBox* getPasswordBox() const { return m_pPasswordBox.get(); }
     stage::Label* getStatusLabel() const { return m_pStatus.get(); }
+    stage::Label* getLoginRowTitle() const { return m_pLoginRowTitle.get(); }
+    stage::Label* getExpiryLabel() const { return m_pExpiryLabel.get(); }
+    float getMemberLineWidth() const { return m_fMemberLineWidth; }
     stage::Node* getGuestPart() const { return m_pGuestPart.get(); }
     stage::Node* getMemberPart() const { return m_pMemberPart.get(); }
     stage::Node* getPanel(Panel panel) const { return m_panels[panel].root.get(); }
@@ -137,8 +148,18 @@ private:
     // A row: frame, label, accessory (a picture, or `accessory` itself) and a transparent
     // button over it. The button is returned through `button`.
     stage::Node* makeRow(const std::string& frame, const std::string& title, const std::string& accessoryPicture,
-                         stage::Node* accessory, stage::ControlButton** button);
-    void makePanel(Panel panel, const std::string& title);
+                         stage::Node* accessory, stage::ControlButton** button,
+                         stage::WeakRef<stage::Label>* titleSlot = nullptr);
+    void makePanel(Panel panel, const std::string& title, stage::WeakRef<stage::Label>* titleSlot = nullptr);
+    // The member centre's row and panel name the signed-in account, or offer sign-in.
+    void showMemberTitle(bool member);
+    // Shrinks the label's font, down to `smallest`, until its text is no wider than `width`.
+    static void fitWidth(stage::Label* label, float width, float smallest);
+    // A line in the sign-in panel: success in its own colour, a refusal in the error colour.
+    void setStatus(const std::string& text, bool success);
+    // The sign-out button asks first; the answer comes through the host's alert.
+    void askLogOut();
+    void onLogOutAnswer(int buttonIndex);
     void setPanelBodyHeight(Panel panel, float height);
     void buildLoginPanel();
     void buildNoticePanel(Panel panel, const std::string& title, const std::string& text);
@@ -179,6 +200,10 @@ private:
     stage::WeakRef<stage::Label> m_pAccountLabel;
     stage::WeakRef<stage::Label> m_pIdentityLabel;
     stage::WeakRef<stage::Label> m_pExpiryLabel;
+    stage::WeakRef<stage::Label> m_pLoginRowTitle;
+    stage::WeakRef<stage::Label> m_pLoginPanelTitle;
+    // The width the member lines must keep within.
+    float m_fMemberLineWidth = 0.f;
     // Tap suppression.
     float m_fTouchOffsetY = 0.f;
     bool m_bMoved = false;

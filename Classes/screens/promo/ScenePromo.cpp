@@ -38,6 +38,8 @@ bool ScenePromo::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     setBackground();
+    setTopLayer();
+    setTopTitleCenter(VexoSceneMain::viewTitle(VexoSceneMain::kViewPromo, VexoSceneMain::kSectionNone));
     const stage::Size win = getWinSize();
     m_iGap = static_cast<int>((win.width - kColumns * kTileWidth) * 0.25f);
     m_cellSize = stage::Size(win.width, kTileHeight + 2 * m_iGap);
@@ -94,9 +96,8 @@ void ScenePromo::reGetAccessTokenThencheckViewData(API_STATE_TOKEN_DEF state, co
 void ScenePromo::setMainLayout() {
     if (stage::TableView* table = m_pTableView.get()) {
         table->reloadData();
-    } else if (stage::TableView* made = PosterGrid::createTable(this, this, getWinSize())) {
+    } else if (stage::TableView* made = PosterGrid::createBetweenBars(this, this, kTableDrop)) {
         addChild(made);
-        made->setPositionY(made->getPositionY() - kTableDrop);
         m_pTableView = made;
         m_iTouchedColumn = -1;
     }

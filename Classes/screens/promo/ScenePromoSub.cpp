@@ -237,12 +237,11 @@ void ScenePromoSub::setLayoutTop() {
 }
 
 void ScenePromoSub::setLayoutBot() {
-    const stage::Size win = getWinSize();
-    stage::TableView* table = PosterGrid::createTable(
-        this, this, stage::Size(win.width, win.height - kTopLayerHeight - kListGap - PosterGrid::kTileHeight));
+    // Under the banner, down to the bottom bar.
+    stage::TableView* table =
+        PosterGrid::createBetweenBars(this, this, kListGap + PosterGrid::kTileHeight + kListDrop);
     if (!table) return;
     addChild(table);
-    table->setPositionY(table->getPositionY() - kListDrop);
     m_pTableView = table;
 }
 

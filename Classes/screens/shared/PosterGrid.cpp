@@ -1,5 +1,7 @@
 #include "Classes/screens/shared/PosterGrid.h"
 
+#include <algorithm>
+
 #include "Classes/SceneBase.h"
 #include "Classes/data/VideoItem.h"
 #include "Classes/net/ApiResourceLoader.h"
@@ -57,6 +59,16 @@ stage::TableView* PosterGrid::createTable(stage::TableViewDataSource* source, st
     // Tiles under the main frame's bottom bar take no touch; the keys scroll them above it.
     table->setFocusFloor(SceneBase::getSizeByFile(kBottomBarPicture).height);
     table->reloadData();
+    return table;
+}
+
+stage::TableView* PosterGrid::createBetweenBars(stage::TableViewDataSource* source,
+                                                stage::TableViewDelegate* delegate, float gap) {
+    const stage::Size win = SceneBase::getWinSize();
+    const float bottom = SceneBase::getSizeByFile(kBottomBarPicture).height;
+    const float height = std::max(0.f, win.height - SceneBase::kTopLayerHeight - gap - bottom);
+    stage::TableView* table = createTable(source, delegate, stage::Size(win.width, height));
+    if (table) table->setPosition(0, bottom);
     return table;
 }
 

@@ -115,6 +115,11 @@ public:
     static stage::TableView* createTable(stage::TableViewDataSource* source, stage::TableViewDelegate* delegate,
                                          const stage::Size& viewSize);
 
+    // The same, filling the room between a view's top bar (less `gap` under it) and the
+    // main frame's bottom bar and placed there, so that no row ever scrolls under a bar.
+    static stage::TableView* createBetweenBars(stage::TableViewDataSource* source, stage::TableViewDelegate* delegate,
+                                               float gap);
+
     // -- Cells ------------------------------------------------------------------------------
     // The cell of `row`: one to reuse from `table` (every tile back to the placeholder,
     // shown, caption cleared) or a new one of three tiles; then tile k shows list index

@@ -1,5 +1,11 @@
 #include "Classes/screens/shared/TilePress.h"
 
+namespace {
+
+unsigned char shaded(unsigned char channel) { return static_cast<unsigned char>(channel * TilePress::kShade / 256); }
+
+}  // namespace
+
 void TilePress::pressRow(stage::TableViewCell* row) {
     unshade();
     m_row = row;
@@ -21,13 +27,14 @@ void TilePress::release() {
 void TilePress::shade() {
     stage::TableViewCell* row = m_row.get();
     if (!row || m_iColumn < 0) return;
-    auto* tile = dynamic_cast<stage::Sprite*>(row->getChildByTag(m_iColumn + 1));
+    stage::Node* tile = row->getChildByTag(m_iColumn + 1);
     if (!tile || !tile->isVisible()) return;
-    tile->setColor(stage::Color3B(kShade, kShade, kShade));
+    m_colour = tile->getColor();
+    tile->setColor(stage::Color3B(shaded(m_colour.r), shaded(m_colour.g), shaded(m_colour.b)));
     m_tile = tile;
 }
 
 void TilePress::unshade() {
-    if (stage::Sprite* tile = m_tile.get()) tile->setColor(stage::Color3B(255, 255, 255));
+    if (stage::Node* tile = m_tile.get()) tile->setColor(m_colour);
     m_tile.reset();
 }

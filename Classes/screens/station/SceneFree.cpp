@@ -29,6 +29,8 @@ bool SceneFree::init() {
     setTouchEnabled(true);
     setKeypadEnabled(true);
     setBackground();
+    setTopLayer();
+    setTopTitleCenter(VexoSceneMain::viewTitle(VexoSceneMain::kViewFree, VexoSceneMain::kSectionNone));
     return true;
 }
 
@@ -92,9 +94,8 @@ void SceneFree::onGetImageDone(bool success, CallbackValue& value) {
 void SceneFree::setMainLayout() {
     if (stage::TableView* table = m_pTableView.get()) {
         table->reloadData();
-    } else if (stage::TableView* made = PosterGrid::createTable(this, this, getWinSize())) {
+    } else if (stage::TableView* made = PosterGrid::createBetweenBars(this, this, kTableDrop)) {
         addChild(made);
-        made->setPositionY(made->getPositionY() - kTableDrop);
         m_pTableView = made;
     }
     ListPlace::restore(data(), m_pTableView.get());

@@ -83,6 +83,9 @@ void SceneStation::onEnterTransitionDidFinish() {
     m_iTouchedColumn = -1;
     // A new section starts with a fresh count of repeats and without the old message.
     m_retry.onSuccess(this);
+    // The section changes in place: its name in the top bar follows.
+    setTopLayer();
+    setTopTitleCenter(VexoSceneMain::viewTitle(VexoSceneMain::kViewStation, dm->m_iSectionIndex));
     const std::string category = categoryOfSection(dm->m_iSectionIndex);
     if (!category.empty()) dm->m_strCategoryCode = category;
     if (dm->m_iSectionIndex == kSectionMovie) {
@@ -263,10 +266,9 @@ void SceneStation::onGetImageDone(bool success, CallbackValue& value) {
 // -- Table ----------------------------------------------------------------------------------
 
 void SceneStation::setMainLayout() {
-    stage::TableView* table = PosterGrid::createTable(this, this, getWinSize());
+    stage::TableView* table = PosterGrid::createBetweenBars(this, this, kTableDrop);
     if (!table) return;
     addChild(table);
-    table->setPositionY(table->getPositionY() - kTableDrop);
     m_pTableView = table;
 }
 

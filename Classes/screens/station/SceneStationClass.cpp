@@ -134,10 +134,9 @@ void SceneStationClass::onGetImageDone(bool success, CallbackValue& value) {
 }
 
 void SceneStationClass::setMainLayout() {
-    stage::TableView* table = PosterGrid::createTable(this, this, getWinSize());
+    stage::TableView* table = PosterGrid::createBetweenBars(this, this, kTableDrop);
     if (!table) return;
     addChild(table);
-    table->setPositionY(-getSizeByFile(kBackOff).height - kTableDrop);
     m_pTableView = table;
 }
 

@@ -50,6 +50,7 @@ const stage::Color3B kTabUnselected(200, 200, 200);
 const stage::Color4B kTileColour(200, 200, 200, 255);
 const stage::Color4B kPlayerColour(0, 0, 0, 255);
 const stage::Color3B kBlack(0, 0, 0);
+const stage::Color3B kWhite(255, 255, 255);
 const stage::Color4B kContentGround(240, 241, 245, 255);
 
 constexpr int kSectionFree = -1;
@@ -113,9 +114,9 @@ int SceneStationSub::playerAreaHeight(float height) {
 }
 
 std::string SceneStationSub::reduceString(const std::string& text, int limit) {
+    // One line, with the title's spaces as the player shows them.
     std::string compact;
-    for (char c : text)
-        if (c != ' ' && c != '\n') compact += c;
+    for (char c : text) compact += c == '\n' ? ' ' : c;
     const std::wstring wide = FUtils::String::Utf8ToWString(compact);
     if (limit < 0 || wide.size() <= static_cast<std::size_t>(limit)) return compact;
     return FUtils::String::WStringToUtf8(wide.substr(0, static_cast<std::size_t>(limit))) + "...";
@@ -497,6 +498,9 @@ CataloguePlayFlow::Request SceneStationSub::episodeRequest(int index) const {
 }
 
 void SceneStationSub::playEpisodeVideo(int index) {
+    m_iPlayingIndex = index;
+    // The mark moves to the episode now playing.
+    if (stage::TableView* table = m_pTableView.get()) table->reloadData();
     openLoadingBox(true);
     m_playFlow->play(episodeRequest(index));
 }
@@ -539,17 +543,21 @@ void SceneStationSub::setMainLayout(int tileCount) {
     intro->setAnchorPoint(stage::Point(0.5f, 0.5f));
     intro->setPosition(container->getContentSize().width / 2, labelHeight / 2 - 0.025f * win.width + 4 * kFontSize);
     container->addChild(intro);
-    stage::ScrollView* description = stage::ScrollView::create(stage::Size(win.width, areaHeight), container);
+    // The description and the episodes end at the main frame's bottom bar, never under it.
+    const float bottomBar = getSizeByFile(PosterGrid::kBottomBarPicture).height;
+    const stage::Size listSize(win.width, std::max(0.f, areaHeight - bottomBar));
+    stage::ScrollView* description = stage::ScrollView::create(listSize, container);
     description->setDirection(stage::ScrollView::Direction::Vertical);
-    description->setPosition(0, 0);
+    description->setPosition(0, bottomBar);
     description->setDelegate(this);
     addChild(description);
-    description->setContentOffset(stage::Point(0, areaHeight - container->getContentSize().height), false);
+    description->setContentOffset(stage::Point(0, listSize.height - container->getContentSize().height), false);
     description->setTouchEnabled(true);
     m_pDescription = description;
 
     if (m_iDisplayMode == kModeGrid || m_iDisplayMode == kModeList) {
-        stage::TableView* table = PosterGrid::createTable(this, this, stage::Size(win.width, areaHeight));
+        stage::TableView* table = PosterGrid::createTable(this, this, listSize);
+        table->setPosition(0, bottomBar);
         addChild(table);
         m_pTableView = table;
         description->setVisible(false);
@@ -653,6 +661,10 @@ stage::TableViewCell* SceneStationSub::getCellType1(stage::TableView* table, int
         const int n = kGridColumns * idx + i;
         label->setString(tileNumber(n));
         tile->setVisible(n <= m_iTileCount);
+        // The episode playing stands out in the grid.
+        const bool playing = isPlaying(n - 1);
+        tile->setColor(playing ? kTabSelected : stage::Color3B(kTileColour.r, kTileColour.g, kTileColour.b));
+        label->setColor(playing ? kWhite : kBlack);
         // Each numbered tile is a focus target; OK taps it, so the touch rules choose.
         tile->setFocusable(n <= m_iTileCount);
         tile->setFocusPreferred(n == 1);
@@ -685,6 +697,9 @@ stage::TableViewCell* SceneStationSub::getCellType2(stage::TableView* table, int
     const bool inside = items && idx < static_cast<int>(items->size()) && video;
     label->setString(inside ? reduceString(video->videoname, kTitleLimit) : "Loading...");
     row->setVisible(inside);
+    const bool playing = inside && isPlaying(idx);
+    row->setColor(playing ? kTabSelected : stage::Color3B(kTileColour.r, kTileColour.g, kTileColour.b));
+    label->setColor(playing ? kWhite : kBlack);
     row->setFocusable(inside);
     row->setFocusPreferred(inside && idx == 0);
     if (inside) row->setFocusLabel(video->videoname);
@@ -701,6 +716,8 @@ void SceneStationSub::onTouchesBegan(const std::vector<stage::Touch*>& touches) 
     }
     if (m_iDisplayMode == kModeList) {
         m_iTouchedColumn = kListColumn;
+        // A list row is its cell's one tile.
+        m_press.pressColumn(0);
         return;
     }
     const float w = getWinSize().width;
@@ -709,9 +726,18 @@ void SceneStationSub::onTouchesBegan(const std::vector<stage::Touch*>& touches) 
         const float high = static_cast<float>(k + 1) * w / kGridColumns;
         if (p.x > low && p.x < high) {
             m_iTouchedColumn = k;
+            m_press.pressColumn(k);
             return;
         }
     }
+}
+
+void SceneStationSub::tableCellHighlight(stage::TableView*, stage::TableViewCell* cell) { m_press.pressRow(cell); }
+
+void SceneStationSub::tableCellUnhighlight(stage::TableView*, stage::TableViewCell*) { m_press.release(); }
+
+bool SceneStationSub::isPlaying(int position) const {
+    return m_iPlayingIndex >= 0 && listIndexOfPosition(position) == m_iPlayingIndex;
 }
 
 void SceneStationSub::tableCellTouched(stage::TableView*, stage::TableViewCell* cell) {

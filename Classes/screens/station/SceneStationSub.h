@@ -25,6 +25,7 @@
 #include "Classes/net/ApiState.h"
 #include "Classes/screens/shared/CataloguePlayFlow.h"
 #include "Classes/screens/shared/ListRetry.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/WeakRef.h"
 #include "engine/nodes/TableView.h"
@@ -98,6 +99,9 @@ public:
     stage::TableViewCell* getCellType1(stage::TableView* table, int idx);
     stage::TableViewCell* getCellType2(stage::TableView* table, int idx);
     void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    // A held episode tile or row shows pressed.
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
     void onTouchesBegan(const std::vector<stage::Touch*>& touches) override;
 
     // -- Bar, tabs, share -------------------------------------------------------------------
@@ -133,6 +137,8 @@ private:
     void requestEpisodeVideos();
     // The series' videos in screen order: position p is list index p, or count - 1 - p.
     int listIndexOfPosition(int position) const;
+    // Whether the episode tile or row at `position` is the one playing.
+    bool isPlaying(int position) const;
     // Plays the episode's video at list index `index` (episode form).
     void playEpisodeVideo(int index);
     CataloguePlayFlow::Request episodeRequest(int index) const;
@@ -166,6 +172,9 @@ private:
     int m_iTileGap = 0;
     int m_iTileCount = 0;
     int m_iTouchedColumn = -1;
+    // The list index of the episode video last asked to play, -1 for none.
+    int m_iPlayingIndex = -1;
+    TilePress m_press;
     int m_iDisplayMode = kModeNone;
     std::string m_strVideoName;
     std::string m_strVideoCode;

@@ -35,6 +35,10 @@
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
+#include "bench/support/DemoSettings.h"
+#include "tests/bench/support/Median.h"
+
+using benchsupport::median;
 
 namespace {
 
@@ -52,32 +56,8 @@ std::string tempFolder(const char* name) {
     return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The demo settings pointed at `port`.
-bool writeSettings(const std::string& path, int port) {
-    std::string text = slurp(std::string(VEXO_SOURCE_ROOT) + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750", to = "127.0.0.1:" + std::to_string(port);
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Figures {
@@ -87,6 +67,9 @@ struct Figures {
     std::vector<double> mainFrames, liveFrames, emptyFrames;
     int idleDrawn = -1;
     double peakRssMb = 0;
+    // The scenes the frame benchmarks draw, for the ratios.
+    stage::Node* mainScene = nullptr;
+    stage::Node* liveScene = nullptr;
 };
 Figures figures;
 
@@ -95,6 +78,36 @@ double timeFrame(stage::Renderer& renderer, stage::Node* scene, stage::Canvas& c
     auto t0 = std::chrono::steady_clock::now();
     renderer.render(scene, *stage::GLView::getInstance(), canvas);
     return seconds(t0, std::chrono::steady_clock::now());
+}
+
+stage::Scene* emptyScene() {
+    static stage::Scene* empty = [] {
+        stage::Scene* s = stage::Scene::create();
+        s->retain();
+        return s;
+    }();
+    return empty;
+}
+
+// The empty frame is a few hundredths of a millisecond: one sample is this many frames,
+// so that the clock's grain and a single interruption weigh little.
+constexpr int kEmptyFramesPerSample = 20;
+
+// Median over rounds of (a frame of `scene`) / (an empty frame), each round timing both
+// one after the other, so that the load of a busy machine falls on both alike.
+double interleavedRatio(stage::Node* scene, stage::Node* empty) {
+    stage::Renderer renderer;
+    stage::Canvas canvas;
+    timeFrame(renderer, scene, canvas);
+    std::vector<double> ratios;
+    for (int round = 0; round < 200; ++round) {
+        const double frame = timeFrame(renderer, scene, canvas);
+        double blank = 0;
+        for (int i = 0; i < kEmptyFramesPerSample; ++i) blank += timeFrame(renderer, empty, canvas);
+        blank /= kEmptyFramesPerSample;
+        if (blank > 0) ratios.push_back(frame / blank);
+    }
+    return median(ratios);
 }
 
 void frames(benchmark::State& state, stage::Node* scene, std::vector<double>* samples) {
@@ -159,7 +172,7 @@ bool runApp() {
         return false;
     }
     const std::string settings = folder + "/settings.json";
-    if (!writeSettings(settings, service.port())) return false;
+    if (!benchsupport::writeDemoSettings(settings, service.port())) return false;
 
     desktop::SimOptions options;
     options.config = settings;
@@ -196,6 +209,7 @@ bool runApp() {
     stage::Scene* scene = stage::Director::getInstance()->getRunningScene();
     figures.mainFirst = timeFrame(renderer, scene, canvas);
     if (const char* shot = std::getenv("VEXO_BENCH_APP_PNG")) canvas.saveToPNG(std::string(shot) + "-main.png");
+    figures.mainScene = scene;
     stage::Director::getInstance()->takeFrameDamage();
     figures.idleDrawn = stillFramesDrawn(sim);
     benchmark::RegisterBenchmark("main_frame", frames, scene, &figures.mainFrames)
@@ -216,12 +230,8 @@ bool runApp() {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
-    static stage::Scene* empty = [] {
-        stage::Scene* s = stage::Scene::create();
-        s->retain();
-        return s;
-    }();
-    benchmark::RegisterBenchmark("empty_frame", frames, empty, &figures.emptyFrames)
+    figures.liveScene = scene;
+    benchmark::RegisterBenchmark("empty_frame", frames, emptyScene(), &figures.emptyFrames)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
 
@@ -250,8 +260,8 @@ int main(int argc, char** argv) {
     std::printf("FIGURE live_frame_ms %.3f ms\n", live * 1e3);
     std::printf("FIGURE empty_frame_ms %.3f ms\n", empty * 1e3);
     if (empty > 0) {
-        std::printf("RATIO main_frame_vs_empty_frame %.2f\n", main / empty);
-        std::printf("RATIO live_frame_vs_empty_frame %.2f\n", live / empty);
+        std::printf("RATIO main_frame_vs_empty_frame %.2f\n", interleavedRatio(figures.mainScene, emptyScene()));
+        std::printf("RATIO live_frame_vs_empty_frame %.2f\n", interleavedRatio(figures.liveScene, emptyScene()));
     }
     std::printf("RATIO idle_frames_drawn %.2f\n", figures.idleDrawn / double(kStillFrames));
     std::printf("FIGURE peak_rss_tour_mb %.1f MB\n", figures.peakRssMb);

@@ -1,6 +1,10 @@
 // Cost of filing a large answer: a shelf of 1,000 videos and a category of 1,000 episodes,
 // each parsed and filed by its handler, against parsing the same body alone. Prints one
 // RATIO line per answer (handler with parse / parse alone) after the benchmark table.
+// Then the same shelf and posters arriving through the HTTP client from a loopback
+// service: `RATIO shelf_answer_main_thread_vs_parse` (the main thread's time from the
+// answer's arrival to its filing against a bare parse) and the FIGURE lines
+// `shelf_answer_main_thread_ms` and `poster_answer_main_thread_ms` (medians, with maxima).
 // The ratio comes from rounds that time the two one after the other, so that the load of
 // a busy machine falls on both alike; it is the median of the rounds' ratios.
 
@@ -20,6 +24,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/net/FClock.h"
 #include "Classes/net/FUtils.h"
+#include "data_manager/AnswerArrival.h"
 
 namespace {
 
@@ -202,6 +207,16 @@ public:
 };
 
 constexpr int kRounds = 31;
+// Answers through the client run in real time, a few tenths of a second each.
+constexpr int kArrivalRounds = 15;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double largest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 double secondsOf(const std::function<void()>& work) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -263,5 +278,19 @@ int main(int argc, char** argv) {
         std::printf("RATIO %s_handler_vs_parse %.2f\n", answer, interleavedRatio(answer[0] == 's'));
         std::printf("FIGURE %s_handler %.2f ms\n", answer, handler->second);
     }
+
+    // The same shelf, and posters, arriving through the HTTP client in paced frames.
+    const answerbench::Rounds shelves = answerbench::shelfAnswers(body(true), kArrivalRounds);
+    const answerbench::Rounds posters = answerbench::posterAnswers(kArrivalRounds);
+    if (shelves.mainThread.empty() || posters.mainThread.empty()) {
+        std::fprintf(stderr, "bench_data_manager: answers through the client failed\n");
+        return 1;
+    }
+    const double parse = median(shelves.parse);
+    std::printf("RATIO shelf_answer_main_thread_vs_parse %.2f\n", parse > 0 ? median(shelves.mainThread) / parse : 0);
+    std::printf("FIGURE shelf_answer_main_thread_ms %.2f ms\n", median(shelves.mainThread) * 1e3);
+    std::printf("FIGURE shelf_answer_main_thread_max_ms %.2f ms\n", largest(shelves.mainThread) * 1e3);
+    std::printf("FIGURE poster_answer_main_thread_ms %.2f ms\n", median(posters.mainThread) * 1e3);
+    std::printf("FIGURE poster_answer_main_thread_max_ms %.2f ms\n", largest(posters.mainThread) * 1e3);
     return failed;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "Classes/net/FHttpClient.h"
 #include "Classes/data/DataBaseManager.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/FClock.h"
@@ -127,8 +128,13 @@ void cacheHitEndToEnd(benchmark::State& state) {
         const int before = requester->delivered;
         ApiBaseTaskHelper::PrepareTask(false, 30, cached, url, "sh000003", "", nullptr, true, "data", scene.get(),
                                        {requester.get(), &Requester::onResult}, &Manager::onParse);
-        // One frame of the client's tick length delivers it.
-        for (int frames = 0; requester->delivered == before && frames < 10; ++frames) director->mainLoop(0.2f);
+        // One frame of the client's tick length delivers it, once the answer worker has
+        // parsed it: between frames the loop waits for the worker, as a host in app time
+        // does.
+        for (int frames = 0; requester->delivered == before && frames < 10; ++frames) {
+            FHttpClient::getInstance()->waitForActivity(50);
+            director->mainLoop(0.2f);
+        }
         if (requester->delivered == before) state.SkipWithError("not delivered");
     }
     director->reset();

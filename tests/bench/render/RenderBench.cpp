@@ -30,9 +30,12 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "tests/golden/render/TestPictures.h"
+#include "tests/bench/support/Median.h"
 
 using namespace stage;
 using rendertest::makeTexture;
+
+using benchsupport::median;
 
 namespace {
 
@@ -213,12 +216,6 @@ void clearAndCopy(benchmark::State& state) {
         baselineSamples.push_back(seconds(t0, t1));
     }
     benchmark::DoNotOptimize(front.data());
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "host/desktop/SimOptions.h"
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
+#include "integration/startup/SimSession.h"
 
 namespace damagetest {
 namespace {
@@ -33,29 +33,11 @@ std::string sourceDir() {
     return d ? d : ".";
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string freshFolder() {
     std::string pattern = testing::TempDir() + "/vexo-damage-tour-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-}
-
-// The demo settings pointed at `port`.
-bool writeSettings(const std::string& path, int port) {
-    std::string text = slurp(sourceDir() + "/config/demo.json");
-    const std::string from = "127.0.0.1:8750", to = "127.0.0.1:" + std::to_string(port);
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 bool samePicture(const stage::Canvas& a, const stage::Canvas& b) {
@@ -84,8 +66,7 @@ TEST(DamageTourTest, DamageDrivenPictureMatchesAFullRedrawAfterEveryFrame) {
     calltest::DemoServiceProcess service;
     std::string error;
     ASSERT_TRUE(service.start(folder + "/service.log", {}, error)) << error;
-    const std::string settings = folder + "/settings.json";
-    ASSERT_TRUE(writeSettings(settings, service.port()));
+    const std::string settings = startuptest::demoSettingsFor(service.port(), folder);
 
     desktop::SimOptions options;
     options.config = settings;

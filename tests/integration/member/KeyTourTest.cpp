@@ -200,7 +200,13 @@ TEST_F(KeyTourTest, TheDemoTourByKeysAlone) {
     // Favourites: edit mode, two chosen, deleted through the box.
     ASSERT_NO_FATAL_FAILURE(press("收藏", 1.5));
     ASSERT_TRUE(until([&] { return tiles(view("ScenePersonalRecord")).size() >= 3; })) << sim.output();
-    const std::size_t before = tiles(view("ScenePersonalRecord")).size();
+    // The posters in view, by label: the list may hold more than its area shows.
+    auto labelsInView = [&] {
+        std::set<std::string> out;
+        for (const Json::Value& tile : tiles(view("ScenePersonalRecord"))) out.insert(tile["label"].asString());
+        return out;
+    };
+    const std::set<std::string> before = labelsInView();
     ASSERT_NO_FATAL_FAILURE(press("編輯"));
     ASSERT_NO_FATAL_FAILURE(expectLabelled("favourites in edit mode"));
     // From the edit button down to the nearest poster (the top row's last), and its neighbour.
@@ -216,7 +222,41 @@ TEST_F(KeyTourTest, TheDemoTourByKeysAlone) {
     ASSERT_NO_FATAL_FAILURE(expectLabelled("delete box"));
     ASSERT_NO_FATAL_FAILURE(shot("delete-box"));
     ASSERT_NO_FATAL_FAILURE(press("確定", 1));
-    ASSERT_TRUE(until([&] { return tiles(view("ScenePersonalRecord")).size() == before - 2; })) << sim.output();
+    // The two chosen are gone from the list.
+    ASSERT_TRUE(until([&] {
+        const std::set<std::string> after = labelsInView();
+        std::size_t gone = 0;
+        for (const std::string& label : before) gone += after.count(label) == 0;
+        return gone == 2;
+    })) << sim.output();
+    EXPECT_EQ(sim.finish(), 0);
+}
+
+TEST_F(KeyTourTest, FromTheSplashTheFirstUseHintsGoWithOk) {
+    ASSERT_NO_FATAL_FAILURE(startService());
+    std::string error;
+    ASSERT_TRUE(sim.start(simArgs(), dir, error)) << error;
+    ASSERT_TRUE(until([&] { return focused()["label"] == "使用說明"; }, kStartBound)) << sim.output();
+    // The hints hold the keys until OK takes them away; then the front ball has the focus.
+    ASSERT_NO_FATAL_FAILURE(key("down"));
+    ASSERT_NO_FATAL_FAILURE(key("down"));
+    EXPECT_EQ(focused()["label"], "使用說明");
+    ASSERT_NO_FATAL_FAILURE(key("enter", 0.5));
+    ASSERT_TRUE(until([&] { return shown(view("VexoNewLiveScene")) && focused()["label"] != "使用說明"; }))
+        << sim.output();
+    const std::string channel = focused()["label"].asString();
+    EXPECT_FALSE(channel.empty());
+    EXPECT_TRUE(playRecords().empty());
+    ASSERT_NO_FATAL_FAILURE(key("enter"));
+    ASSERT_TRUE(until([&] { return playRecords().size() == 1; })) << sim.output();
+
+    // The station's hints the same way; the first poster then opens its detail.
+    ASSERT_NO_FATAL_FAILURE(openArea("影音"));
+    ASSERT_TRUE(until([&] { return focused()["label"] == "使用說明"; })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(key("enter", 0.5));
+    ASSERT_TRUE(until([&] { return focused()["class"] == "Sprite"; })) << sim.output();
+    ASSERT_NO_FATAL_FAILURE(key("enter", 1.5));
+    ASSERT_TRUE(until([&] { return shown(view("SceneStationSub")); })) << sim.output();
     EXPECT_EQ(sim.finish(), 0);
 }
 
@@ -233,6 +273,15 @@ TEST_F(KeyTourTest, TheScreensOffTheTourLabelEveryTargetToo) {
     // The station's movie genres, and one genre's videos.
     ASSERT_NO_FATAL_FAILURE(openArea("影音"));
     ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
+    // The station menu paged on, then back a section a key.
+    ASSERT_NO_FATAL_FAILURE(press("更多分類", 1));
+    ASSERT_NO_FATAL_FAILURE(expectLabelled("station menu paged on"));
+    auto movies = [&] {
+        for (const Json::Value& t : targets(sim.tree()))
+            if (labelled(t, "電影")) return true;
+        return false;
+    };
+    for (int keys = 0; keys < 10 && !movies(); ++keys) ASSERT_NO_FATAL_FAILURE(key("left", 0.2));
     ASSERT_NO_FATAL_FAILURE(press("電影", 1.5));
     ASSERT_TRUE(until([&] { return !tiles(view("SceneStation")).empty(); })) << sim.output();
     ASSERT_NO_FATAL_FAILURE(expectLabelled("movie genres"));

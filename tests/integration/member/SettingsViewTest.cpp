@@ -206,7 +206,11 @@ TEST_F(SettingsViewTest, SigningOutSignsInAsGuestEmptiesTheStoredTextsAndShowsTh
     ASSERT_TRUE(shown(button(kLogoutButton)));
     const std::size_t guests = signInsOf("");
     ASSERT_NO_FATAL_FAILURE(tapNode(button(kLogoutButton), 0.2));
+    // It asks first, in the host's alert; nothing is sent before the answer.
+    EXPECT_EQ(signInsOf(""), guests);
+    ASSERT_TRUE(sim.run("alert-answer 0\nwait 0.2")) << sim.output();
     ASSERT_TRUE(until([&] { return shown(button(kLoginButton)); })) << sim.output();
+    EXPECT_TRUE(hasShownText(page(), "已登出"));
     EXPECT_EQ(signInsOf(""), guests + 1);
     EXPECT_NE(requestsTo(kLoginPath).back().find("&account=&password="), std::string::npos);
     ASSERT_NO_FATAL_FAILURE(shot("signed-out"));
@@ -234,6 +238,7 @@ TEST_F(SettingsViewTest, ATransferThatFailsIsToldAndASecondTapWhileOneIsOutSends
     // A sign-out whose answer fails keeps the member and says so.
     ASSERT_TRUE(admin("/admin/fault?latency=off&http500=v1/login"));
     ASSERT_NO_FATAL_FAILURE(tapNode(button(kLogoutButton), 0.2));
+    ASSERT_TRUE(sim.run("alert-answer 0\nwait 0.2")) << sim.output();
     ASSERT_TRUE(until([&] { return hasShownText(page(), "網路連線失敗，請稍後再試"); })) << sim.output();
     EXPECT_TRUE(shown(button(kLogoutButton)));
     EXPECT_EQ(sim.finish(), 0) << sim.output();

@@ -137,3 +137,20 @@ TEST(LogoPicture, PostersStayOpaque) {
     ASSERT_EQ(rgba.size(), 40u * 60u * 4);
     EXPECT_EQ(rgba[3], 255);
 }
+
+namespace {
+
+TEST(PosterTitle, TwoLineTitlesLeaveNoCharacterAlone) {
+    struct Case {
+        const char* title;
+        const char* lines;
+    };
+    for (const Case& c : {Case{"暑期強檔特輯", "暑期強\n檔特輯"}, Case{"星光演唱會 2023", "星光演唱會\n2023"},
+                          Case{"鋼鐵黎明", "鋼鐵\n黎明"}, Case{"家和萬事興", "家和萬\n事興"},
+                          // A space next to an end is no place to break.
+                          Case{"A 很長的片名", "A 很長\n的片名"}, Case{"單", "單"}}) {
+        EXPECT_EQ(PictureRenderer::twoLines(c.title), c.lines) << c.title;
+    }
+}
+
+}  // namespace

@@ -23,7 +23,8 @@ public:
     SimSession& operator=(const SimSession&) = delete;
 
     // Starts vexo-sim reading its script from the pipe, with `args` after the binary;
-    // its output goes to `dir`/sim.out and its tree dumps into `dir`.
+    // its output goes to `dir`/sim.out, the app's log to `dir`/app.log and its tree dumps
+    // into `dir`.
     bool start(const std::vector<std::string>& args, const std::string& dir, std::string& error);
 
     // Sends the script lines `commands`, then waits until the sim has run them; the tree
@@ -40,7 +41,7 @@ public:
     const Json::Value& tree() const { return tree_; }
     // The class of the running scene's layer in the last tree.
     std::string sceneClass() const;
-    // Everything the app printed so far.
+    // Everything the app printed so far: the terminal's output, then the app's own log.
     std::string output() const;
 
     // Ends the script; the sim's exit status (-1 when it had to be stopped).

@@ -378,7 +378,8 @@ TEST_F(StationScreensTest, AnEntertainmentEpisodePlaysItsFirstVideoWithTheSingle
     EXPECT_EQ(texts(record["VideoFileTitle"]), std::vector<std::string>{""});
     // The list: one row per video and an empty one.
     EXPECT_GE(cellCount(sim.tree(), "SceneStationSub"), 1);
-    EXPECT_TRUE(membertest::hasShownText(sim.tree(), "週末大挑戰第12集"));
+    // The row names it as the player does, space included.
+    EXPECT_TRUE(membertest::hasShownText(sim.tree(), "週末大挑戰 第12集"));
     EXPECT_EQ(sim.finish(), 0) << sim.output();
 }
 

@@ -23,10 +23,11 @@ std::string readAll(const std::string& path) {
 TEST(AppLog, RepeatedLinesAreFoldedIntoOneNote) {
     std::vector<std::string> out;
     desktop::AppLog::Folder folder([&](const std::string& line) { out.push_back(line); });
-    for (const char* line : {"a\n", "b\n", "b\n", "b\n", "a\n", "a\n", "c\n"}) folder.add(line);
+    for (const char* line : {"a\n", "b\n", "b\n", "b\n", "b\n", "a\n", "a\n", "c\n", "c\n", "c\n"}) folder.add(line);
     folder.flush();
-    EXPECT_EQ(out, (std::vector<std::string>{"a\n", "b\n", "(the line above 2 more times)\n", "a\n",
-                                             "(the line above 1 more time)\n", "c\n"}));
+    // Twice in a row is written as it came; from the third time on it is counted.
+    EXPECT_EQ(out, (std::vector<std::string>{"a\n", "b\n", "b\n", "(the line above 2 more times)\n", "a\n", "a\n",
+                                             "c\n", "c\n", "(the line above 1 more time)\n"}));
 }
 
 TEST(AppLog, EverythingGoesToTheFileAndOnlyWarningsToTheTerminal) {
@@ -41,15 +42,15 @@ TEST(AppLog, EverythingGoesToTheFileAndOnlyWarningsToTheTerminal) {
         log.install([&](const std::string& line) { terminal.push_back(line); });
         for (int i = 0; i < 18; ++i) stage::log(stage::LogLevel::Debug, "vexo", "RemoveCacheFile: x");
         stage::log(stage::LogLevel::Debug, "vexo", "{\n  \"a\" : 1\n}");
-        stage::log(stage::LogLevel::Warn, "stage", "no picture file a.png");
-        stage::log(stage::LogLevel::Warn, "stage", "no picture file a.png");
+        for (int i = 0; i < 3; ++i) stage::log(stage::LogLevel::Warn, "stage", "no picture file a.png");
         log.finish();
     }
     EXPECT_EQ(readAll(path),
-              "D/vexo: RemoveCacheFile: x\n(the line above 17 more times)\nD/vexo: {\n  \"a\" : 1\n}\n"
-              "W/stage: no picture file a.png\n(the line above 1 more time)\n");
-    EXPECT_EQ(terminal,
-              (std::vector<std::string>{"W/stage: no picture file a.png\n", "(the line above 1 more time)\n"}));
+              "D/vexo: RemoveCacheFile: x\nD/vexo: RemoveCacheFile: x\n(the line above 16 more times)\n"
+              "D/vexo: {\n  \"a\" : 1\n}\nW/stage: no picture file a.png\nW/stage: no picture file a.png\n"
+              "(the line above 1 more time)\n");
+    EXPECT_EQ(terminal, (std::vector<std::string>{"W/stage: no picture file a.png\n", "W/stage: no picture file a.png\n",
+                                                  "(the line above 1 more time)\n"}));
     unlink(path.c_str());
     rmdir(folder);
 

@@ -6,6 +6,7 @@
 #include "engine/input/FocusSearch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/ControlButton.h"
+#include "engine/nodes/EditBox.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
@@ -187,6 +188,26 @@ TEST_F(FocusTest, ATargetThatTurnsByItselfSeesTheDirectionsFirst) {
     EXPECT_EQ(focusedName(), "wheel");
     EXPECT_TRUE(key(host::Key::Down) == false);
     EXPECT_EQ(seen, (std::vector<FocusDirection>{FocusDirection::Right, FocusDirection::Down}));
+}
+
+TEST_F(FocusTest, OkStartsTypingInABoxAndEndsItThereAndMovingAwayEndsItToo) {
+    EditBox* account = EditBox::create(Size(300, 60), nullptr);
+    account->setPosition(320, 700);
+    scene_->addChild(account);
+    EditBox* password = EditBox::create(Size(300, 60), nullptr);
+    password->setPosition(320, 600);
+    scene_->addChild(password);
+    focus().setRingShown(true);
+    EXPECT_EQ(focus().getFocused(), account);
+    EXPECT_TRUE(key(host::Key::Enter));
+    EXPECT_TRUE(account->isEditing());
+    EXPECT_TRUE(key(host::Key::Enter));  // the return key
+    EXPECT_FALSE(account->isEditing());
+    key(host::Key::Enter);
+    ASSERT_TRUE(account->isEditing());
+    EXPECT_TRUE(key(host::Key::Down));
+    EXPECT_EQ(focus().getFocused(), password);
+    EXPECT_EQ(EditBox::getFocused(), nullptr);
 }
 
 TEST_F(FocusTest, DisabledHiddenAndOffScreenButtonsAreNoTargets) {

@@ -361,9 +361,16 @@ TEST_F(RenderTest, TheClearIsSkippedOnlyUnderAnOpaqueFullFrameBackdrop) {
          }, false},
         {"short of the edge", [](Scene* s) { s->addChild(solidSprite(kBlue, 320, 239, Point(0, 0), Point(0, 0))); },
          false},
+        // Painted over by the backdrop that follows: neither it nor the clear is drawn.
         {"something drawn first", [](Scene* s) {
              s->addChild(layer(kRed, 10, 10, 20, 20));
              s->addChild(solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0)));
+         }, true},
+        {"something under a clipped cover", [](Scene* s) {
+             s->addChild(layer(kRed, 10, 10, 20, 20));
+             ScrollView* clip = ScrollView::create(Size(320, 240));
+             clip->getContainer()->addChild(solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0)));
+             s->addChild(clip);
          }, false},
     };
     for (const Case& c : cases) {
@@ -377,6 +384,21 @@ TEST_F(RenderTest, TheClearIsSkippedOnlyUnderAnOpaqueFullFrameBackdrop) {
         EXPECT_FALSE(near(at(319.5f, 0.5f), kGreen, 0)) << c.name;
         EXPECT_FALSE(near(at(0.5f, 239.5f), kGreen, 0)) << c.name;
     }
+    // Only the cover is drawn of a scene that it paints over, and what it covers stays unseen.
+    scene = Scene::create();
+    scene->addChild(layer(kRed, 10, 10, 20, 20));
+    Sprite* cover = solidSprite(kBlue, 320, 240, Point(0, 0), Point(0, 0));
+    scene->addChild(cover);
+    scene->addChild(layer(kGreen, 100, 100, 20, 20));
+    draw();
+    EXPECT_EQ(renderer.getStats().nodesDrawn, 2u);
+    EXPECT_EQ(at(20, 20), kBlue);
+    EXPECT_EQ(at(110, 110), kGreen);
+    // Once the cover lets anything through, everything is drawn again.
+    cover->setOpacity(254);
+    draw();
+    EXPECT_EQ(renderer.getStats().nodesDrawn, 3u);
+
     // Borders of a letterboxed frame are the clear colour's, whatever the scene draws.
     useFrame(320, 300, 320, 240, ResolutionPolicy::ShowAll);
     scene = Scene::create();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -11,7 +13,9 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/ColorLayer.h"
+#include "engine/director/GLView.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/TextureSurface.h"
 #include "unit/engine_render/RenderFixture.h"
 
 using namespace stage;
@@ -97,11 +101,69 @@ TEST_F(ScaledPictureTest, APictureThatShrinksEveryFrameIsDrawnDirectly) {
     EXPECT_EQ(renderer.getStats().scaledPicturesMade, 0u);
 }
 
+TEST_F(ScaledPictureTest, APictureShrinkingAsItMovesIsSampledFromHalvedCopiesThatLookTheSame) {
+    Texture2D* texture = detailedTexture(200, 200, 4);
+    Sprite* sprite = shrunk(texture, 0.4f, Point(160, 120));
+    for (int i = 0; i < 12; ++i) {
+        sprite->setScale(0.4f - i * 0.02f);
+        sprite->setPosition(Point(160 + i * 0.37f, 120));
+        draw();
+        // What a renderer that never saw it move draws: the good filter, directly.
+        Renderer fresh;
+        Canvas direct;
+        ASSERT_TRUE(fresh.render(scene.get(), *GLView::getInstance(), direct));
+        double difference = 0;
+        int pixels = 0;
+        for (int y = 60; y < 180; ++y)
+            for (int x = 100; x < 220; ++x) {
+                const Color4B a = canvas.getPixel(x, y), b = direct.getPixel(x, y);
+                difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                ++pixels;
+            }
+        EXPECT_LT(difference / (3.0 * pixels), 4.0) << "frame " << i;
+        // Its first frame is drawn directly; once it moves it takes the other way.
+        if (i == 0) EXPECT_EQ(difference, 0) << "frame " << i;
+        else EXPECT_GT(difference, 0) << "frame " << i;
+    }
+    EXPECT_EQ(renderer.getStats().scaledPicturesMade, 0u);
+    // The halved copies are made once and kept with the texture's surface.
+    TextureSurface* surface = TextureSurface::of(texture);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->reduced(Color3B::white(), 1), surface->reduced(Color3B::white(), 1));
+    EXPECT_EQ(cairo_image_surface_get_width(surface->reduced(Color3B::white(), 1)), 100);
+}
+
+TEST_F(ScaledPictureTest, APictureAtItsOwnSizeLandsOnWholePixels) {
+    scene->addChild(ColorLayer::create(kRed, 320, 240));
+    struct Case {
+        float x;
+        int firstBlue;
+    };
+    for (const Case& c : {Case{100.3f, 100}, Case{100.7f, 101}, Case{100.5f, 101}}) {
+        Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kBlue));
+        s->setAnchorPoint(Point(0, 0));
+        s->setPosition(c.x, 100.4f);
+        scene->addChild(s);
+        draw();
+        // No column or row is a blend of the two: the picture's edges are pixel edges.
+        EXPECT_EQ(at(c.firstBlue - 1, 110), kRed) << c.x;
+        EXPECT_EQ(at(c.firstBlue, 110), kBlue) << c.x;
+        EXPECT_EQ(at(c.firstBlue + 19, 110), kBlue) << c.x;
+        EXPECT_EQ(at(c.firstBlue + 20, 110), kRed) << c.x;
+        // Its bottom, at 100.4 points, moves to a pixel edge too.
+        EXPECT_EQ(at(110, 101), kBlue) << c.x;
+        EXPECT_EQ(at(110, 100), kRed) << c.x;
+        s->removeFromParent();
+    }
+}
+
 TEST_F(ScaledPictureTest, AnOpaquePictureReplacesWhatIsUnderItButKeepsSoftEdges) {
     scene->addChild(ColorLayer::create(kRed, 320, 240));
     Sprite* s = Sprite::createWithTexture(solidTexture(20, 20, kBlue));
     s->setAnchorPoint(Point(0, 0));
     s->setPosition(100.5f, 100);
+    // Enlarged, so that it is not moved onto whole pixels as a picture at its own size is.
+    s->setScale(1.5f);
     scene->addChild(s);
     draw();
     EXPECT_EQ(at(110, 110), kBlue);

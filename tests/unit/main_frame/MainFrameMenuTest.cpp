@@ -222,6 +222,21 @@ TEST_F(MenuTest, BackArrowOnTheLaterPageBringsTheFirstSectionsBack) {
     EXPECT_EQ(dm->m_iSectionIndex, section) << "the tap on << picked no section";
 }
 
+TEST_F(MenuTest, EveryListViewHasATitle) {
+    struct Case {
+        int view, section;
+        const char* title;
+    };
+    for (const Case& c : {Case{VexoSceneMain::kViewStation, 10, "熱門"}, Case{VexoSceneMain::kViewStation, 14, "音樂"},
+                          Case{VexoSceneMain::kViewStation, 17, "親子"}, Case{VexoSceneMain::kViewPromo, -1, "活動專區"},
+                          Case{VexoSceneMain::kViewFree, -1, "免費專區"},
+                          Case{VexoSceneMain::kViewPersonal, 40, "我的播放記錄"},
+                          Case{VexoSceneMain::kViewPersonal, 41, "我的影片收藏"},
+                          // A detail and a genre name what they show themselves.
+                          Case{VexoSceneMain::kViewDetail, 10, ""}, Case{VexoSceneMain::kViewStation, 99, ""}})
+        EXPECT_EQ(VexoSceneMain::viewTitle(c.view, c.section), c.title) << c.view << "/" << c.section;
+}
+
 struct MarkCase {
     int view;
     int section;

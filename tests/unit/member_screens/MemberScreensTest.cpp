@@ -14,7 +14,11 @@
 #include "Classes/screens/shared/TileButton.h"
 #include "Classes/screens/frame/VexoSceneMain.h"
 #include "Classes/screens/personal/VexoScenePersonalConfig.h"
+#include "Classes/platform/AlertMgr.h"
+#include "Classes/platform/HostMethods.h"
+#include "Classes/platform/InProcessHostBridge.h"
 #include "engine/nodes/ControlButton.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TableView.h"
@@ -162,6 +166,61 @@ TEST_F(MemberScreensUnitTest, ATapOnASettingsRowWhoseFingerScrolledTheListIsIgno
     EXPECT_TRUE(page->getPanel(VexoScenePersonalConfig::kPanelLogin)->isVisible());
     EXPECT_FALSE(page->getPanel(VexoScenePersonalConfig::kPanelService)->isVisible());
     EXPECT_FALSE(row->isVisible());
+}
+
+TEST_F(MemberScreensUnitTest, SettingsTellTheMembersStateAndSignOutAsksFirst) {
+    std::vector<std::string> alerts;
+    host->setHandler(HostMethods::kShowAlert, [&](const HostBridge::Args& args) {
+        alerts.push_back(args[1].asString() + "|" + args[2].asString() + "|" + args[3].asString());
+        return HostValue();
+    });
+    dm->m_userInfo.email = "member@vexo.tw";
+    dm->m_userInfo.userprivilege = "10";
+    dm->m_userInfo.validtime = "2028-01-02 23:59:59";
+    frame->removeFromParent();
+    frame = VexoSceneMain::create();
+    scene->addChild(frame);
+    runFor(0.5);
+    auto* page = dynamic_cast<VexoScenePersonalConfig*>(frame->getContentView(ContentView::PersonalConfig));
+    ASSERT_NE(page, nullptr);
+    // Collapsed, the member centre names the account, not the sign-in.
+    ASSERT_NE(page->getLoginRowTitle(), nullptr);
+    EXPECT_EQ(page->getLoginRowTitle()->getString(), "member@vexo.tw");
+    // Every member line fits the panel.
+    ASSERT_NE(page->getExpiryLabel(), nullptr);
+    EXPECT_EQ(page->getExpiryLabel()->getString(), "服務到期日 2028-01-02 23:59:59");
+    EXPECT_LE(page->getExpiryLabel()->getContentSize().width, page->getMemberLineWidth() + 0.5f);
+
+    // Sign-out asks once; "cancel" keeps the member.
+    service.answer("account/v1/login/", R"({"resultcode":"0000000","cuid":"guest"})");
+    page->buttonMoveCallback(page->getMemberPart(), stage::ControlEvent::TouchDown);
+    stage::ControlButton* logout = nullptr;
+    for (stage::ControlButton* b : findAll<stage::ControlButton>(page->getMemberPart()))
+        if (b->getBackgroundFileName() == "setting_btnlogout_off.png") logout = b;
+    ASSERT_NE(logout, nullptr);
+    page->buttonCallback(logout, stage::ControlEvent::TouchUpInside);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], std::string(VexoScenePersonalConfig::kLogOutQuestion) + "|" +
+                             VexoScenePersonalConfig::kLogOutAlertName + "|確定,取消");
+    AlertMgr::OnClick(VexoScenePersonalConfig::kLogOutAlertName, 1);
+    runFor(0.5);
+    EXPECT_EQ(service.count("account/v1/login/"), 0u);
+    EXPECT_TRUE(page->getMemberPart()->isVisible());
+    // "OK" signs out and says so, in the colour of success.
+    page->buttonCallback(logout, stage::ControlEvent::TouchUpInside);
+    ASSERT_EQ(alerts.size(), 2u);
+    AlertMgr::OnClick(VexoScenePersonalConfig::kLogOutAlertName, 0);
+    ASSERT_TRUE(runUntil([&] { return service.count("account/v1/login/") == 1; }));
+    runUntilIdle();
+    runFor(0.3);
+    EXPECT_FALSE(page->getMemberPart()->isVisible());
+    EXPECT_EQ(page->getStatusLabel()->getString(), VexoScenePersonalConfig::kLoggedOutMessage);
+    EXPECT_EQ(page->getStatusLabel()->getColor(), VexoScenePersonalConfig::kSuccessColor);
+    EXPECT_EQ(page->getLoginRowTitle()->getString(), VexoScenePersonalConfig::kSignInTitle);
+    // A later answer of the alert does nothing more.
+    AlertMgr::OnClick(VexoScenePersonalConfig::kLogOutAlertName, 0);
+    runFor(0.3);
+    EXPECT_EQ(service.count("account/v1/login/"), 1u);
 }
 
 TEST(MemberScreenTables, ResultCodesIdentitiesAndPromotionRows) {

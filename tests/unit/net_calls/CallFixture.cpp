@@ -69,6 +69,8 @@ void CallFixture::TearDown() {
     FClock::setFixedNow(0);
     HostBridge::install(nullptr);
     FDeviceInfo::ResetForTests();
+    // Files the app handed to its answer worker land before the folder goes.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     std::error_code ignored;
     std::filesystem::remove_all(writable, ignored);
 }

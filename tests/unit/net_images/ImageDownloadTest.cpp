@@ -11,6 +11,7 @@
 
 #include "Classes/net/CCResourceLoader.h"
 #include "Classes/net/FClock.h"
+#include "Classes/net/FHttpClient.h"
 #include "Classes/net/FUtils.h"
 #include "Classes/net/TaskDataCache.h"
 #include "Classes/platform/HostMethods.h"
@@ -39,6 +40,8 @@ protected:
     }
 
     Json::Value indexOnDisk() const {
+        // The index file is written on the answer worker: read it once that is done.
+        if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
         Json::Value index;
         FUtils::JSON::parseText(readFile(writable + "data/cache"), index);
         return index;

@@ -119,6 +119,8 @@ void ImageFixture::TearDown() {
     HostBridge::install(nullptr);
     FDeviceInfo::ResetForTests();
     ServiceSettings::reset();
+    // Files the app handed to its answer worker land before the folder goes.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     std::error_code ignored;
     std::filesystem::remove_all(writable, ignored);
 }

@@ -100,6 +100,8 @@ void TaskFixture::TearDown() {
     FClock::setFixedNow(0);
     HostBridge::install(nullptr);
     FDeviceInfo::ResetForTests();
+    // Files the app handed to its answer worker land before the folder goes.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     std::error_code ignored;
     std::filesystem::remove_all(writable, ignored);
 }
@@ -146,6 +148,8 @@ std::string TaskFixture::readFile(const std::string& path) {
 bool TaskFixture::exists(const std::string& path) { return std::filesystem::exists(path); }
 
 Json::Value TaskFixture::indexOnDisk() const {
+    // The index file is written on the answer worker: read it once that is done.
+    if (FHttpClient* client = FHttpClient::getExistingInstance()) client->drainWork();
     Json::Value index;
     FUtils::JSON::parseText(readFile(writable + "data/cache"), index);
     return index;

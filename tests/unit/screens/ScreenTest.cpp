@@ -146,10 +146,6 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-    // Files the answer worker is still writing land in this test's folder: let them end
-    // before the folder goes, so that none reaches the next test's.
-    if (FHttpClient* client = FHttpClient::getExistingInstance())
-        for (int i = 0; i < 200 && client->hasWorkUnderWay(); ++i) client->waitForActivity(25);
     touches().forgetTouches();
     ApiBaseTaskHelper::ClearPending();
     CCResourceLoader::ClearQueue();

@@ -24,6 +24,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/TableView.h"
 #include "engine/nodes/TableViewCell.h"
 #include "unit/screens/ScreenTest.h"
@@ -154,22 +155,28 @@ protected:
         return dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
     }
 
+    // The hot section of `count` videos in a frame, its first-use hints already seen.
+    void showHotSection(int count, SceneStation*& view) {
+        stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
+                                                          SettingsKeys::kFirstEnterDone);
+        dm->m_iViewIndex = VexoSceneMain::kViewStation;
+        dm->m_iSectionIndex = 10;
+        service.answer(kShelfPath, videos(1, count));
+        ASSERT_NO_FATAL_FAILURE(showFrame());
+        view = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->getTableView(), nullptr);
+    }
+
     VexoSceneMain* frame = nullptr;
 };
 
 // -- Tiles ----------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPressed) {
-    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
-                                                      SettingsKeys::kFirstEnterDone);
-    dm->m_iViewIndex = VexoSceneMain::kViewStation;
-    dm->m_iSectionIndex = 10;
-    service.answer(kShelfPath, videos(1, 4));
-    ASSERT_NO_FATAL_FAILURE(showFrame());
-    auto* view = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
-    ASSERT_NE(view, nullptr);
+    SceneStation* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showHotSection(4, view));
     stage::TableView* table = view->getTableView();
-    ASSERT_NE(table, nullptr);
     std::vector<stage::Sprite*> shown;
     for (int row = 0; row < table->getNumberOfCells(); ++row)
         for (int k = 0; k < PosterGrid::kColumns; ++k)
@@ -177,6 +184,12 @@ TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPresse
                 shown.push_back(tile);
     // Four videos, four tiles: the rest of the second row and the spare row stay empty.
     ASSERT_EQ(shown.size(), 4u);
+    // The section's name in the top bar, and the list between the two bars.
+    ASSERT_NE(view->getTopLayer(), nullptr);
+    EXPECT_NE(findText(view->getTopLayer(), "熱門", Visibility::Shown), nullptr);
+    const stage::Rect list = table->getWorldBoundingBox();
+    EXPECT_LE(list.getMaxY(), view->getTopLayer()->getWorldBoundingBox().getMinY());
+    EXPECT_GE(list.getMinY(), 120.f);
 
     const stage::Color3B white(255, 255, 255);
     // A drag is no press: the tile lets go as the list moves.
@@ -196,17 +209,10 @@ TEST_F(StationScreensUnitTest, ASectionShowsOnlyItsVideosAndAHeldTileShowsPresse
 // -- Back -----------------------------------------------------------------------------------
 
 TEST_F(StationScreensUnitTest, BackByKeyFromADetailLandsOnTheRowsTheUserLeft) {
-    stage::UserDefault::getInstance().setStringForKey(SettingsKeys::kVexoStationFirstEnter,
-                                                      SettingsKeys::kFirstEnterDone);
-    dm->m_iViewIndex = VexoSceneMain::kViewStation;
-    dm->m_iSectionIndex = 10;
-    service.answer(kShelfPath, videos(1, 30));
     service.answer(kVideoPath, videos(16, 16));
-    ASSERT_NO_FATAL_FAILURE(showFrame());
-    auto* station = dynamic_cast<SceneStation*>(frame->getContentView(ContentView::Station));
-    ASSERT_NE(station, nullptr);
+    SceneStation* station = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showHotSection(30, station));
     stage::TableView* table = station->getTableView();
-    ASSERT_NE(table, nullptr);
     // Scrolled five rows down, the user opens the first poster of the row at the top.
     table->setContentOffset(stage::Point(0, table->minContainerOffset().y + 5 * PosterGrid::kRowHeight), false);
     step();
@@ -397,6 +403,35 @@ TEST_F(StationScreensUnitTest, TheRepeatAfterARenewalNamesTheChosenVideoAndASeco
     EXPECT_EQ(record["VideoFileCode"][0], "v1");
     EXPECT_EQ(record["VideoFileCode"][3], "");
     EXPECT_EQ(detail()->getVideoName(), "Video 2");
+}
+
+TEST_F(StationScreensUnitTest, TheEpisodePlayingIsMarkedAHeldTileShowsPressedAndTheGridEndsAtTheBottomBar) {
+    openDramaSeries();
+    ASSERT_NO_FATAL_FAILURE(showFrame());
+    ASSERT_TRUE(runUntil([&] { return plays.size() == 1; }));
+    runUntilIdle();
+    stage::TableView* table = detail()->getTableView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->getWorldBoundingBox().getMinY(), 120.f) << "under the bottom bar";
+    // The first part plays: its tile is marked, the others are not.
+    auto colourOf = [&](const char* number) {
+        stage::Node* tile = gridTile(number);
+        return tile ? tile->getColor() : stage::Color3B();
+    };
+    const stage::Color3B marked = colourOf("01");
+    EXPECT_NE(marked, colourOf("02"));
+    EXPECT_EQ(colourOf("02"), colourOf("03"));
+
+    // Held, "03" shows darker; let go, it plays and takes the mark.
+    const stage::Color3B rest = colourOf("03");
+    touchDown(centreOf(gridTile("03")));
+    const stage::Color3B held = colourOf("03");
+    EXPECT_LT(held.r, rest.r);
+    touchUp(centreOf(gridTile("03")));
+    ASSERT_TRUE(runUntil([&] { return plays.size() == 2; }));
+    runUntilIdle();
+    EXPECT_EQ(colourOf("03"), marked);
+    EXPECT_EQ(colourOf("01"), rest);
 }
 
 TEST_F(StationScreensUnitTest, AStreamRefusedAgainAndAgainIsRenewedAFewTimesThenTheUserIsTold) {

@@ -121,6 +121,20 @@ TEST_F(SceneBaseTest, ButtonFromPicturesKeepsAOnePointBorder) {
               std::string::npos);
 }
 
+TEST_F(SceneBaseTest, AButtonOfOnePictureShowsItDarkerWhileHeld) {
+    stage::ControlButton* button = SceneBase::getButtonByFile("Play Button.png");
+    ASSERT_NE(button, nullptr);
+    stage::Scale9Sprite* normal = button->getBackgroundSpriteForState(stage::ControlState::Normal);
+    stage::Scale9Sprite* held = button->getBackgroundSpriteForState(stage::ControlState::Highlighted);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, normal);
+    EXPECT_NE(held->getFileName().find("Play Button.png"), std::string::npos);
+    EXPECT_EQ(normal->getColor(), stage::Color3B(255, 255, 255));
+    EXPECT_LT(held->getColor().r, 255);
+    EXPECT_EQ(held->getCapInsets(), normal->getCapInsets());
+}
+
 TEST_F(SceneBaseTest, MissingPicturesGiveEmptyResultsNotCrashes) {
     stage::ControlButton* button = SceneBase::getButtonByFile("no such.png", "neither.png");
     ASSERT_NE(button, nullptr);
