@@ -75,6 +75,11 @@ void AppLog::write(stage::LogLevel level, const std::string& tag, const std::str
     if (level == stage::LogLevel::Warn || level == stage::LogLevel::Error) toTerminal_.add(line);
 }
 
+void AppLog::noteRepeats() {
+    toFile_.flush();
+    toTerminal_.flush();
+}
+
 void AppLog::finish() {
     if (installed_) stage::setLogSink(nullptr);
     installed_ = false;

@@ -49,6 +49,9 @@ public:
     // Becomes the engine's log sink; `terminal` receives the warnings and errors.
     void install(Writer terminal);
     void write(stage::LogLevel level, const std::string& tag, const std::string& message);
+    // Notes the repeats pending so far; the host calls it once a frame, so that whoever
+    // reads the log while the app runs sees every line of the frames that have run.
+    void noteRepeats();
     // Notes pending repeats, flushes the file and gives the engine back its default sink.
     void finish();
     const std::string& path() const { return path_; }

@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
     }
     desktop::Simulator sim;
     host.attach(sim);
+    // Each frame's repeats reach the log with it.
+    sim.setFrameHook([hostHook = sim.frameHook(), &appLog] {
+        if (hostHook) hostHook();
+        appLog.noteRepeats();
+    });
     if (!host.start(options, error)) {
         std::fprintf(stderr, "vexo-sim: %s\n", error.c_str());
         return 2;

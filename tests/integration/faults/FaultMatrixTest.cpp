@@ -22,10 +22,11 @@ constexpr double kFaultSeconds = 40;
 // but must not keep up a storm (one that repeats everything every 2 s goes past 55).
 constexpr int kPeakBound = 50;
 // A service that goes silent: the splash says so within 10 s of app time, a list within 20 s;
-// the app keeps no more than a few connections open meanwhile (one sign-in, one token).
+// the app keeps no more than a few connections open meanwhile: one sign-in, one token, and
+// in the main frame the pictures of the screen, never a pile of the same requests again.
 constexpr double kSplashBound = 10;
 constexpr double kListBound = 20;
-constexpr int kConnectionBound = 6;
+constexpr int kConnectionBound = 8;
 // A huge answer is stopped at its bound: the app's memory never grows by more than that
 // much, and gives it back.
 constexpr long kHugeGrowthKb = 128 * 1024;
