@@ -31,6 +31,13 @@ constexpr int kConnectionBound = 8;
 // much, and gives it back.
 constexpr long kHugeGrowthKb = 128 * 1024;
 constexpr long kHugeKeptKb = 48 * 1024;
+// The address sanitizer keeps freed blocks in quarantine and pads every block, so the
+// app's memory says nothing there about what the app holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
 
 std::string buildDir() {
     const char* d = std::getenv("VEXO_BUILD_DIR");
@@ -72,7 +79,7 @@ TEST_P(FaultMatrix, SurvivesTheFaultAndRecovers) {
         EXPECT_FALSE(r.playedUnderFault);
         EXPECT_TRUE(r.playedAfter) << "no play once the fault was off";
     }
-    if (std::string(row.name) == "answer-100mb") {
+    if (std::string(row.name) == "answer-100mb" && kMemoryMeasurable) {
         EXPECT_LE(r.memoryPeakKb - r.memoryStartKb, kHugeGrowthKb);
         EXPECT_LE(r.memoryEndKb - r.memoryStartKb, kHugeKeptKb);
     }
