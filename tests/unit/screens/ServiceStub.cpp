@@ -7,6 +7,9 @@ namespace screentest {
 
 ServiceStub::ServiceStub() {
     server_.set_keep_alive_max_count(1);
+    // A connection the app opened and never used (a test that ended first) keeps the
+    // server from stopping until this runs out.
+    server_.set_keep_alive_timeout(1);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
     server_.Get(".*", handler);
     server_.Post(".*", handler);
