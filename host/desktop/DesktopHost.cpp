@@ -30,8 +30,14 @@ namespace desktop {
 
 struct DesktopHost::State {
     SimOptions options;
-    // Made before the app starts so that labels measure their text with real fonts.
-    stage::Renderer renderer;
+    // Made before the app starts so that labels measure their text with real fonts, but
+    // only once the environment is set: the font library starts a thread of its own that
+    // reads the environment, and a change to it then may crash that thread.
+    std::unique_ptr<stage::Renderer> renderer;
+    stage::Renderer& ensureRenderer() {
+        if (!renderer) renderer = std::make_unique<stage::Renderer>();
+        return *renderer;
+    }
     HostBehaviours behaviours;
     Json::Value device{Json::objectValue};
     std::ofstream hostLog;
@@ -88,7 +94,7 @@ void DesktopHost::attach(Simulator& sim) {
     State* state = state_.get();
     sim.setScreenshot([state, &sim](const std::string& path, std::string& error) {
         stage::Canvas canvas;
-        if (state->renderer.renderRunningScene(canvas)) {
+        if (state->ensureRenderer().renderRunningScene(canvas)) {
             state->behaviours.drawOverlays(canvas, sim.appTime());
             if (canvas.saveToPNG(path)) return true;
         }
@@ -108,6 +114,7 @@ void DesktopHost::attach(Simulator& sim) {
 }
 
 bool DesktopHost::start(const SimOptions& options, std::string& error) {
+    state_->ensureRenderer();
     if (!options.layout.empty()) return startLayout(options, error);
     HostNatives::init(options.frameWidth, options.frameHeight);
     return true;
@@ -116,7 +123,7 @@ bool DesktopHost::start(const SimOptions& options, std::string& error) {
 int DesktopHost::runWindow(Simulator& sim) {
     // Screenshots are for the person at the window: next to them, not in the app's folder.
     const std::string& shots = state_->options.shots;
-    return desktop::runWindow(sim, state_->renderer, state_->behaviours, shots.empty() ? "." : shots);
+    return desktop::runWindow(sim, state_->ensureRenderer(), state_->behaviours, shots.empty() ? "." : shots);
 }
 
 bool DesktopHost::startLayout(const SimOptions& options, std::string& error) {
