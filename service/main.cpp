@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -66,18 +68,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexo-demo-service: %s\n", error.c_str());
         return 1;
     }
-    std::thread watcher([&service, stopping] {
+    std::atomic<bool> served{false};
+    std::thread watcher([&service, &served, stopping] {
         int received = 0;
         sigwait(&stopping, &received);
-        service.stop();
+        // A stop that comes before the server has begun to listen is lost on it, so it is
+        // asked again until the server has ended.
+        while (!served) {
+            service.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
 
     std::printf("listening on %d\n", service.port());
     std::fflush(stdout);
-    const bool served = service.serve();
+    const bool ok = service.serve();
+    served = true;
 
     // Wakes the watcher when the server ended by itself.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
-    return served ? 0 : 1;
+    return ok ? 0 : 1;
 }
