@@ -16,7 +16,8 @@ option(VEXO_LENIENT "Skip tests with missing sources" OFF)
 # Starting and stopping the programs a test runs, and the temporary folder of each test
 # process, for every test.
 add_library(vexo_test_process STATIC ${CMAKE_SOURCE_DIR}/tests/integration/process/ChildProcess.cpp
-            ${CMAKE_SOURCE_DIR}/tests/integration/process/ProcessTempDir.cpp)
+            ${CMAKE_SOURCE_DIR}/tests/integration/process/ProcessTempDir.cpp
+            ${CMAKE_SOURCE_DIR}/tests/integration/process/VirtualDisplay.cpp)
 target_include_directories(vexo_test_process PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(vexo_test_process PRIVATE ${VEXO_WARNINGS})
 target_link_libraries(vexo_test_process PUBLIC GTest::gtest)

@@ -6,6 +6,7 @@ vexo_bench(bench_window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/window/WindowBench.cpp
           ${CMAKE_SOURCE_DIR}/tests/integration/calls/DemoServiceProcess.cpp
           ${CMAKE_SOURCE_DIR}/tests/integration/process/ChildProcess.cpp
+          ${CMAKE_SOURCE_DIR}/tests/integration/process/VirtualDisplay.cpp
           ${bench_window_host})
 find_library(BENCH_WINDOW_GIF_LIBRARY gif REQUIRED)
 target_link_libraries(bench_window PRIVATE PkgConfig::SDL2 ${BENCH_WINDOW_GIF_LIBRARY} GTest::gtest)

@@ -26,6 +26,7 @@
 #include "host/desktop/Simulator.h"
 #include "integration/calls/DemoServiceProcess.h"
 #include "integration/process/ChildProcess.h"
+#include "integration/process/VirtualDisplay.h"
 #include "tests/bench/support/DemoSettings.h"
 
 namespace {
@@ -158,25 +159,9 @@ int main() {
     if (!mkdtemp(pattern)) return 1;
     const std::string folder = pattern;
 
-    int fds[2];
-    if (pipe(fds) != 0) return 1;
-    testproc::ChildProcess xvfb;
-    testproc::SpawnOptions reportsOn3;
-    reportsOn3.fds = {{fds[1], 3}};
+    testproc::VirtualDisplay display;
     std::string error;
-    const bool started =
-        xvfb.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, reportsOn3, error);
-    close(fds[1]);
-    std::string number;
-    for (int round = 0; started && round < 300; ++round) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
+    if (!display.start(error)) {
         std::fprintf(stderr, "bench_window: no virtual display: %s\n", error.c_str());
         return 1;
     }
@@ -188,8 +173,8 @@ int main() {
     }
     if (!benchsupport::writeDemoSettings(folder + "/settings.json", service.port())) return 1;
 
-    const double plain = dragCpuPercent(":" + number, folder + "/settings.json", folder, false);
-    const double gl = dragCpuPercent(":" + number, folder + "/settings.json", folder, true);
+    const double plain = dragCpuPercent(display.name(), folder + "/settings.json", folder, false);
+    const double gl = dragCpuPercent(display.name(), folder + "/settings.json", folder, true);
     std::system(("rm -rf '" + folder + "'").c_str());
     if (plain < 0 || gl < 0) {
         std::fprintf(stderr, "bench_window: a window run failed\n");

@@ -1,7 +1,6 @@
 // vexo-sim --window under a virtual X server: the window appears and shows the frame.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 
 #include "engine/io/Image.h"
 #include "integration/process/ChildProcess.h"
+#include "integration/process/VirtualDisplay.h"
 #include "integration/sim/SimSupport.h"
 
 namespace {
@@ -60,28 +60,10 @@ bool decodeXwd(const std::string& d, stage::Image& out) {
 TEST(SimWindow, WindowShowsTheSplashUnderAVirtualDisplay) {
     // ./vexo setup installs these; a missing one is a failed set-up, not a skip.
     ASSERT_EQ(run("for t in Xvfb xwd xwininfo; do command -v $t >/dev/null || echo \"missing $t\"; done"), "");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    testproc::ChildProcess xvfb;
-    testproc::SpawnOptions reportsOn3;
-    reportsOn3.fds = {{fds[1], 3}};
+    testproc::VirtualDisplay xvfb;
     std::string error;
-    const bool started =
-        xvfb.start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, reportsOn3, error);
-    close(fds[1]);
-    ASSERT_TRUE(started) << error;
-    // Xvfb writes its display number once it is ready; a bounded wait for it.
-    std::string number;
-    for (int round = 0; round < 300; ++round) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    std::string display = ":" + number;
+    ASSERT_TRUE(xvfb.start(error)) << error;
+    const std::string display = xvfb.name();
 
     std::string dir = testing::TempDir() + "/sim-window";
     run("rm -rf " + dir + " && mkdir -p " + dir);
