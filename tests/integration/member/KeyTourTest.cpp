@@ -53,7 +53,8 @@ protected:
     // there (the focus went round in a circle) gives way to the next one.
     bool reach(const std::function<bool(const Json::Value&)>& wanted) {
         std::set<std::string> tried;
-        for (int keys = 0; keys < 40; ++keys) {
+        // A watchdog, not a budget: the guide of a whole day may lie between two targets.
+        for (int keys = 0; keys < 120; ++keys) {
             const Json::Value now = focused();
             if (now.isObject() && wanted(now)) return true;
             if (!now.isObject()) return false;
