@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <filesystem>
+#include <set>
 #include <sstream>
+#include <system_error>
 
 #include "integration/calls/DemoServiceProcess.h"
 #include "integration/faults/DroppingListener.h"
@@ -109,9 +112,24 @@ Point withPicture(const Json::Value& tree, const std::string& picture) {
     return {};
 }
 
-// Connections from a client to 127.0.0.1:`port` that are established, from the kernel's
-// table: the app is the only client of the row's service.
-int clientConnections(int port) {
+// The socket inodes a process holds open, from its descriptors.
+std::set<std::string> socketInodes(pid_t pid) {
+    std::set<std::string> inodes;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code unreadable;
+        const std::string target = std::filesystem::read_symlink(it->path(), unreadable).string();
+        if (!unreadable && target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+    }
+    return inodes;
+}
+
+// The app's established connections to 127.0.0.1:`port`, from the kernel's table. Only
+// the app's own sockets count: on a shared machine another test's client may happen to
+// reach the same port number while this row runs.
+int clientConnections(pid_t pid, int port) {
+    const std::set<std::string> owned = socketInodes(pid);
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);
@@ -120,9 +138,9 @@ int clientConnections(int port) {
     std::snprintf(remote, sizeof remote, ":%04X", port);
     while (std::getline(table, line)) {
         std::istringstream fields(line);
-        std::string slot, local, peer, state;
-        fields >> slot >> local >> peer >> state;
-        if (state == "01" && peer.size() > 5 && peer.compare(peer.size() - 5, 5, remote) == 0) ++n;
+        std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (state == "01" && peer.size() > 5 && peer.compare(peer.size() - 5, 5, remote) == 0 && owned.count(inode)) ++n;
     }
     return n;
 }
@@ -238,7 +256,7 @@ bool Run::step(double seconds, const std::function<bool()>& done) {
 }
 
 void Run::sample() {
-    if (faultOn_) result_.peakConnections = std::max(result_.peakConnections, clientConnections(port_));
+    if (faultOn_) result_.peakConnections = std::max(result_.peakConnections, clientConnections(sim_.pid(), port_));
     const long resident = memoryKb(sim_.pid(), "VmRSS");
     if (result_.memoryStartKb == 0) result_.memoryStartKb = resident;
     result_.memoryPeakKb = std::max(result_.memoryPeakKb, memoryKb(sim_.pid(), "VmHWM"));
