@@ -53,7 +53,7 @@ TEST_P(FaultMatrix, SurvivesTheFaultAndRecovers) {
     const FaultResult r = runFaultRow(row, buildDir() + "/faults/" + row.name, kFaultSeconds, true);
     std::printf("%s\n", matrixLine(row, r).c_str());
     ASSERT_TRUE(r.ran) << r.failure;
-    EXPECT_LE(r.peakPer10s, kPeakBound);
+    EXPECT_LE(r.peakPer10s, kPeakBound) << "requests by app time: " << r.timeline;
     EXPECT_FALSE(r.emptyTokenSent) << "a content request went out with an empty access token";
     if (row.start == FaultRow::Completes) {
         EXPECT_TRUE(r.mainDuringFault) << "the start did not complete under the fault";

@@ -448,6 +448,12 @@ FaultResult Run::go(double faultSeconds, bool playPhase) {
         sum += perStep_[i];
         if (i >= static_cast<std::size_t>(window)) sum -= perStep_[i - window];
         result_.peakPer10s = std::max(result_.peakPer10s, sum);
+        if (perStep_[i] > 0) {
+            char entry[32];
+            std::snprintf(entry, sizeof entry, "%s%.1f:%d", result_.timeline.empty() ? "" : " ",
+                          static_cast<double>(i) * kStep, perStep_[i]);
+            result_.timeline += entry;
+        }
     }
     scanForEmptyTokens();
     return result_;

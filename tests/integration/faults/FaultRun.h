@@ -57,6 +57,7 @@ struct FaultResult {
     std::string failure;            // what went wrong, for the test's message
     int requests = 0;               // every request the service (or the dropping port) saw
     int peakPer10s = 0;             // the most in any 10 s window of app time
+    std::string timeline;           // "APP-SECONDS:REQUESTS" for each step with requests
     bool mainDuringFault = false;   // the main frame came while the fault was on
     bool retryNoticeShown = false;  // the splash said it cannot reach the service
     bool recovered = false;         // the main frame came once the fault was off
