@@ -69,8 +69,11 @@ bool DemoService::start(const ServiceOptions& options, std::string& error) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // The HTTP layer listens with a backlog of 5, too few for a burst of clients: the
     // socket is noted as it is made and listens again with a longer queue once bound.
+    // Its default options would also let a second service bind the same port and take
+    // half of the connections unnoticed; a port in use is an error instead.
     server_->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
+        const int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         listenSocket_ = sock;
     });
     // The logger sees every answer, also those the HTTP layer gives by itself (a POST

@@ -25,24 +25,30 @@ constexpr int kLogPolls = 2000;
 
 DemoServiceProcess::~DemoServiceProcess() { stop(); }
 
-int freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return 0;
+ReservedPort::ReservedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return;
     // Ports still waiting out closed connections count as free, as they do for the
     // service, which binds with the same option: a busy machine has plenty of those.
     const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port_ = ntohs(address.sin_port);
+    else
+        release();
+}
+
+ReservedPort::~ReservedPort() { release(); }
+
+void ReservedPort::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool DemoServiceProcess::start(const std::string& logFile, const std::vector<std::string>& faults,

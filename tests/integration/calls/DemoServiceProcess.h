@@ -11,9 +11,24 @@
 
 namespace calltest {
 
-// A loopback port that was free a moment ago (0 when none could be had), for a test whose
-// app is pointed at a port before anything listens there.
-int freeLoopbackPort();
+// A loopback port held for a test whose app is pointed at it before anything listens
+// there: bound but not listening, so that connections to it are refused and no other
+// process can be handed it meanwhile. release() lets it go just before a service starts
+// on it. port() is 0 when none could be had.
+class ReservedPort {
+public:
+    ReservedPort();
+    ~ReservedPort();
+    ReservedPort(const ReservedPort&) = delete;
+    ReservedPort& operator=(const ReservedPort&) = delete;
+
+    int port() const { return port_; }
+    void release();
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 class DemoServiceProcess {
 public:

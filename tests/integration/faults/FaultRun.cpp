@@ -126,23 +126,24 @@ std::set<std::string> socketInodes(pid_t pid) {
 }
 
 // The app's established connections to 127.0.0.1:`port`, from the kernel's table. Only
-// the app's own sockets count: on a shared machine another test's client may happen to
-// reach the same port number while this row runs.
+// the app's own sockets count, and each once: on a busy machine the table changes while
+// it is read, and an entry may be listed twice.
 int clientConnections(pid_t pid, int port) {
     const std::set<std::string> owned = socketInodes(pid);
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);
-    int n = 0;
+    std::set<std::string> counted;
     char remote[16];
     std::snprintf(remote, sizeof remote, ":%04X", port);
     while (std::getline(table, line)) {
         std::istringstream fields(line);
         std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
         fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        if (state == "01" && peer.size() > 5 && peer.compare(peer.size() - 5, 5, remote) == 0 && owned.count(inode)) ++n;
+        if (state == "01" && peer.size() > 5 && peer.compare(peer.size() - 5, 5, remote) == 0 && owned.count(inode))
+            counted.insert(inode);
     }
-    return n;
+    return static_cast<int>(counted.size());
 }
 
 // A "VmRSS" or "VmHWM" figure of a process, in kB; 0 when it cannot be read.
@@ -190,6 +191,7 @@ private:
     std::string dir_;
     int port_ = 0;
     calltest::DemoServiceProcess service_;
+    calltest::ReservedPort reserved_;  // the port of a service that is down, until it comes up
     DroppingListener dropping_;
     SimSession sim_;
     bool serviceUp_ = false;
@@ -216,7 +218,7 @@ bool Run::startEverything() {
     } else {
         // The dropping port is bound where it is picked, so nothing can take it between.
         if (row_.service == Service::Dropping) port_ = dropping_.start(0) ? dropping_.port() : 0;
-        else port_ = calltest::freeLoopbackPort();
+        else port_ = reserved_.port();
         if (port_ <= 0) {
             result_.failure = "no free loopback port";
             return false;
@@ -270,6 +272,7 @@ bool Run::switchFaults(bool on) {
         offlineRequests_ = requestsNow();
         dropping_.stop();
         std::string error;
+        reserved_.release();
         if (!service_.start(dir_ + "/service.log", {}, error, port_)) {
             result_.failure = "service: " + error;
             return false;

@@ -89,7 +89,9 @@ TEST_F(PromoViewTest, ThreeShelvesGiveThreeRowsAHiddenTileTakesNoTouchAndAShelfO
     ASSERT_GE(r.size(), 2u);
     EXPECT_TRUE(shown(r[0][0]) && shown(r[0][1]));
     EXPECT_TRUE(shown(r[1][0]) && !shown(r[1][1]));
-    if (r.size() > 2) EXPECT_TRUE(!shown(r[2][0]) && !shown(r[2][1]));
+    if (r.size() > 2) {
+        EXPECT_TRUE(!shown(r[2][0]) && !shown(r[2][1]));
+    }
     EXPECT_TRUE(hasShownText(view("ScenePromo"), "驚悚夜未眠"));
 
     // The hidden tile next to the third shelf: nothing happens.

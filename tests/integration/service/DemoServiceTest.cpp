@@ -926,6 +926,22 @@ TEST(DemoServiceFaults, AnHttp500OnATokenCallGrantsNothingAndUsesNothingUp) {
     EXPECT_EQ(granted.body.rfind("auth_token=", 0), 0u) << "the access token was not used up by the refusals";
 }
 
+TEST(DemoServiceStart, APortAnotherServiceListensOnIsRefused) {
+    ServiceProcess first;
+    std::string error;
+    ASSERT_TRUE(first.start({}, error)) << error;
+    // Sharing the port would hand the second one half of the first one's clients.
+    const testproc::CommandResult run = testproc::runCommand(
+        {ServiceProcess::binary(), "--port", std::to_string(first.port())}, std::chrono::seconds(30));
+    EXPECT_FALSE(run.timedOut) << run.message;
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("cannot listen on 127.0.0.1:" + std::to_string(first.port())), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("listening on"), std::string::npos) << run.output;
+    const Answer alive = get(*first.client(), "/config/type.conf");
+    EXPECT_EQ(alive.status, 200);
+}
+
 TEST(DemoServiceStart, ABrokenCatalogueStopsStartUpWithAMessageNamingIt) {
     const std::string dir = tempPath("demo-service-broken-catalog");
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());

@@ -328,7 +328,8 @@ TEST_F(StartupTest, RememberedMemberSignsInAsThatMember) {
 }
 
 TEST_F(StartupTest, WithoutTheServiceTheSplashSaysSoAndTriesAgainAtGrowingIntervalsUntilItComesUp) {
-    const int port = calltest::freeLoopbackPort();
+    calltest::ReservedPort reserved;
+    const int port = reserved.port();
     ASSERT_GT(port, 0);
     SimSession sim;
     ASSERT_TRUE(startSim(sim, port));
@@ -365,6 +366,7 @@ TEST_F(StartupTest, WithoutTheServiceTheSplashSaysSoAndTriesAgainAtGrowingInterv
     // The service comes up: the next check gets through and the start completes.
     calltest::DemoServiceProcess service;
     std::string error;
+    reserved.release();
     ASSERT_TRUE(service.start(serviceLog, {}, error, port)) << error;
     const Start start = runToMainFrame(sim);
     ASSERT_GT(start.mainAt, 0) << sim.output();
