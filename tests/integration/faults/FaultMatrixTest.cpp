@@ -26,8 +26,9 @@ constexpr int kPeakBound = 50;
 // in the main frame the pictures of the screen, never a pile of the same requests again.
 constexpr double kSplashBound = 10;
 constexpr double kListBound = 20;
-// Usually 3 to 6; on a loaded machine the stalled ones outlive their real-time bound for
-// more app time, and 9 have been seen. The pile this guards against was 13 and more.
+// Usually 3 to 6, also on a loaded machine. The pile this guards against was 13 and
+// more; the margin is for a slow machine, where the stalled ones outlive their
+// real-time bound for more app time.
 constexpr int kConnectionBound = 12;
 // A huge answer is stopped at its bound: the app's memory never grows by more than that
 // much, and gives it back.
