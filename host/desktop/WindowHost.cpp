@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstring>
-#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "host/desktop/HostBehaviours.h"
 #include "host/desktop/Simulator.h"
+#include "host/desktop/WindowPresenter.h"
 
 namespace desktop {
 
@@ -24,11 +23,7 @@ namespace {
 
 struct SdlWindow {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
     ~SdlWindow() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
     }
@@ -52,27 +47,6 @@ std::string nextShotPath(const std::string& folder, int& counter) {
     }
 }
 
-// The band of rows in which `canvas` differs from `shown` (which then takes the new
-// pixels); false when nothing changed.
-bool changedRows(const stage::Canvas& canvas, std::vector<unsigned char>& shown, SDL_Rect& rows) {
-    const std::size_t stride = std::size_t(canvas.getStride());
-    const int height = canvas.getHeight();
-    const std::size_t bytes = stride * std::size_t(height);
-    const unsigned char* data = canvas.getData();
-    if (shown.size() != bytes) {
-        shown.assign(data, data + bytes);
-        rows = SDL_Rect{0, 0, canvas.getWidth(), height};
-        return true;
-    }
-    int first = 0, last = height - 1;
-    while (first < height && std::memcmp(data + first * stride, shown.data() + first * stride, stride) == 0) ++first;
-    if (first == height) return false;
-    while (last > first && std::memcmp(data + last * stride, shown.data() + last * stride, stride) == 0) --last;
-    std::memcpy(shown.data() + first * stride, data + first * stride, std::size_t(last - first + 1) * stride);
-    rows = SDL_Rect{0, first, canvas.getWidth(), last - first + 1};
-    return true;
-}
-
 }  // namespace
 
 int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, const std::string& shotFolder) {
@@ -91,37 +65,24 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
     fitToScreen(frameW, frameH, winW, winH);
     sdl.window = SDL_CreateWindow("Vexo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                                   SDL_WINDOW_RESIZABLE);
-    if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (sdl.renderer) {
-        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frameW,
-                                        frameH);
-    }
-    if (!sdl.texture) {
-        std::fprintf(stderr, "vexo-sim: no window: %s\n", SDL_GetError());
+    std::string error = sdl.window ? "" : SDL_GetError();
+    // Declared after the window, so it goes before the window does.
+    WindowPresenter presenter;
+    if (!sdl.window || !presenter.open(sdl.window, frameW, frameH, error)) {
+        std::fprintf(stderr, "vexo-sim: no window: %s\n", error.c_str());
         return 2;
     }
-    SDL_RenderSetLogicalSize(sdl.renderer, frameW, frameH);
     SDL_StartTextInput();
 
     stage::Canvas canvas;
-    // The pixels the window's texture holds, to find what a new frame changed.
-    std::vector<unsigned char> shown;
     int shots = 0;
     bool mouseDown = false;
     const int mouseTouch = 1;
-    auto toFrame = [&](int x, int y, float& fx, float& fy) {
-        // Logical size maps window pixels onto frame pixels for us.
-        fx = static_cast<float>(x);
-        fy = static_cast<float>(y);
-    };
     using Clock = std::chrono::steady_clock;
     double interval = stage::Director::getInstance()->getAnimationInterval();
     if (interval <= 0) interval = 1.0 / 60;
     auto next = Clock::now();
     stage::Director* director = stage::Director::getInstance();
-    // The window shows the last frame again after it was covered or resized, without a
-    // new one being drawn.
-    bool present = true;
 
     for (bool running = true; running && !sim.ended();) {
         SDL_Event e;
@@ -130,10 +91,13 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
             stage::EditBox* focused = stage::EditBox::getFocused();
             switch (e.type) {
                 case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT: present = true; break;
+                case SDL_WINDOWEVENT:
+                    // The last frame again after the window was covered or resized.
+                    presenter.windowChanged();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button != SDL_BUTTON_LEFT) break;
-                    toFrame(e.button.x, e.button.y, fx, fy);
+                    presenter.toFrame(e.button.windowID, e.button.x, e.button.y, fx, fy);
                     if (host.isOnPlayerClose(fx * 640.f / frameW, fy * 640.f / frameW)) {
                         host.closePlayer();
                         break;
@@ -143,12 +107,12 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
                     break;
                 case SDL_MOUSEMOTION:
                     if (!mouseDown) break;
-                    toFrame(e.motion.x, e.motion.y, fx, fy);
+                    presenter.toFrame(e.motion.windowID, e.motion.x, e.motion.y, fx, fy);
                     HostNatives::touchMoved(mouseTouch, fx, fy);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-                    toFrame(e.button.x, e.button.y, fx, fy);
+                    presenter.toFrame(e.button.windowID, e.button.x, e.button.y, fx, fy);
                     HostNatives::touchEnded(mouseTouch, fx, fy);
                     mouseDown = false;
                     break;
@@ -190,25 +154,13 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
             if (director->takeFrameDamage()) {
                 if (renderer.renderRunningScene(canvas) && canvas.getData()) {
                     host.drawOverlays(canvas, sim.appTime());
-                    // Only the rows that changed go to the window's texture.
-                    SDL_Rect rows{0, 0, 0, 0};
-                    if (changedRows(canvas, shown, rows)) {
-                        SDL_UpdateTexture(sdl.texture, &rows,
-                                          canvas.getData() + std::size_t(rows.y) * std::size_t(canvas.getStride()),
-                                          canvas.getStride());
-                        present = true;
-                    }
+                    presenter.present(canvas);
                 }
             }
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
             if (next < now) next = now;  // running late: do not try to catch up
         }
-        if (present) {
-            SDL_RenderClear(sdl.renderer);
-            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-            SDL_RenderPresent(sdl.renderer);
-            present = false;
-        }
+        if (presenter.isStale()) presenter.present(canvas);
         // Asleep until the next frame is due or an event comes.
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
         if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
