@@ -12,27 +12,15 @@
 #include "Classes/data/JsonUtil.h"
 #include "Classes/net/ApiBaseTaskHelper.h"
 #include "Classes/net/ApiParser.h"
-#include "Classes/net/ServiceSettings.h"
 #include "Classes/net/ZADUDAVShelf.h"
 #include "unit/data_records/RecordTestSupport.h"
-#include "unit/net_calls/CallFixture.h"
-#include "unit/net_calls/CallServer.h"
+#include "unit/net_calls/ServerFixture.h"
 
 using namespace calltest;
 
 namespace {
 
-class ReadAhead : public CallFixture {
-protected:
-    void SetUp() override {
-        CallFixture::SetUp();
-        ASSERT_GT(server.port(), 0);
-        ServiceSettings settings;
-        settings.ContentApiBaseUrl = server.url("/content/");
-        ServiceSettings::install(settings);
-    }
-    CallServer server;
-};
+class ReadAhead : public ServerFixture {};
 
 // A page with what filing must get right: a rich record, a list position standing in
 // for "ordernum", a free video, one off the shelf, one leaving, keys out of order, an
