@@ -10,6 +10,7 @@
 // A plain value: copy or move it, keep it on the stack.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ public:
     bool encodePNG(std::vector<unsigned char>& out) const;
     // Writes the PNG encoding to `path` atomically.
     bool saveToPNG(const std::string& path) const;
+
+    // Fills `rgba` (width * 4 bytes) with straight row `y` of a picture.
+    using RowSource = std::function<void(int y, unsigned char* rgba)>;
+    // PNG encoding of a width x height picture handed over one row at a time, so that
+    // no straight copy of the whole picture is held; `opaque` stores it as RGB. False
+    // for an empty or oversized picture.
+    static bool encodePNGRows(int width, int height, bool opaque, const RowSource& row, std::vector<unsigned char>& out);
 
 private:
     std::vector<unsigned char> pixels_;
