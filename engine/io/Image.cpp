@@ -387,6 +387,12 @@ void Image::clear() {
     hasAlpha_ = false;
 }
 
+std::vector<unsigned char> Image::releaseData() {
+    std::vector<unsigned char> pixels = std::move(pixels_);
+    clear();
+    return pixels;
+}
+
 bool Image::initWithImageData(const unsigned char* data, std::size_t len) {
     clear();
     format_ = detectFormat(data, len);

@@ -47,6 +47,8 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
     const std::vector<unsigned char>& getData() const { return pixels_; }
     std::size_t getDataLen() const { return pixels_.size(); }
+    // Hands the pixels over, leaving the image empty.
+    std::vector<unsigned char> releaseData();
 
     // PNG encoding of the pixels, with alpha; false for an empty image.
     bool encodePNG(std::vector<unsigned char>& out) const;

@@ -20,6 +20,9 @@ class Texture2D : public Ref {
 public:
     // Autoreleased; null for an empty image.
     static Texture2D* createWithImage(const Image& image, const std::string& path = "");
+    // The same, taking the image's pixels over instead of copying them (the image is
+    // left empty), so that a decoded picture is never held twice.
+    static Texture2D* createWithImage(Image&& image, const std::string& path = "");
 
     // Takes the image's pixels. `path` is the file it was read from, or "" when the
     // pixels were made in memory (such a texture cannot be reloaded from disk).
@@ -54,7 +57,7 @@ public:
 
 private:
     Texture2D() = default;
-    void takePixels(const Image& image);
+    void takePixels(Image&& image);
 
     std::vector<unsigned char> pixels_;
     int width_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/io/TextureCache.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Image.h"
@@ -26,7 +28,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
     Image image;
     if (!image.initWithImageFile(fullPath)) return nullptr;  // Image has said why
-    Texture2D* texture = Texture2D::createWithImage(image, fullPath);
+    Texture2D* texture = Texture2D::createWithImage(std::move(image), fullPath);
     if (!texture) return nullptr;
     textures_[fullPath] = texture;
     return texture;

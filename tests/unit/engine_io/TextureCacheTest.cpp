@@ -91,6 +91,7 @@ TEST_F(TextureCacheTest, TexturesFromMemoryAreKeyedAsGiven) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPath(), "");
     EXPECT_EQ(texture->getPixels(), pixels);
+    EXPECT_EQ(image.getData(), pixels);  // the caller's image is copied, not taken
     EXPECT_EQ(cache.addImage(&image, "generated:bar"), texture);
     EXPECT_EQ(cache.getTextureForKey("generated:bar"), texture);
 
