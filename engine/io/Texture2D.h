@@ -50,6 +50,9 @@ public:
     // pixels change, so a renderer that finds it empty converts again.
     const std::shared_ptr<void>& getRendererCache() const { return rendererCache_; }
     void setRendererCache(std::shared_ptr<void> cache) { rendererCache_ = std::move(cache); }
+    // The straight pixels for the renderer to take over (moved out) when it converts
+    // them into its copy where they lie; it then sets that copy as its cache.
+    std::vector<unsigned char>& pixelsToConvert() { return pixels_; }
     // Frees the straight pixels once the renderer cache holds everything drawing needs,
     // so that a picture is not kept twice. Size and alpha flag stay; reload() brings the
     // pixels back (and drops the renderer's copy).

@@ -36,8 +36,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 
 void TextureCache::setTextureForKey(const std::string& key, Texture2D* texture) {
     if (key.empty()) return;
+    auto it = textures_.find(key);
+    if (it != textures_.end() && it->second.get() != texture) it = erase(it);
     if (texture) textures_[key] = texture;
-    else textures_.erase(key);
 }
 
 Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
@@ -65,27 +66,52 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = findKey(key);
-    if (it != textures_.end()) textures_.erase(it);
+    if (it != textures_.end()) erase(it);
 }
 
 void TextureCache::removeTexture(const Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.get() == texture)
-            it = textures_.erase(it);
+            it = erase(it);
         else
             ++it;
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    inUse_.clear();
+}
+
+std::map<std::string, RefPtr<Texture2D>>::iterator TextureCache::erase(
+    std::map<std::string, RefPtr<Texture2D>>::const_iterator it) {
+    // A texture gone from the cache must not pass for one still in use by a later one
+    // made at the same address.
+    inUse_.erase(it->second.get());
+    return textures_.erase(it);
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1)
-            it = textures_.erase(it);
+            it = erase(it);
         else
             ++it;
     }
+}
+
+void TextureCache::releaseHiddenPictures() {
+    std::set<const Texture2D*> inUse;
+    for (auto& [key, texture] : textures_) {
+        if (texture->getReferenceCount() > 1) {
+            inUse.insert(texture.get());
+            continue;
+        }
+        // Only a file can bring the pixels back, and a copy is all a drawn texture has.
+        if (inUse_.count(texture.get()) && !texture->getPath().empty() && texture->getRendererCache())
+            texture->setRendererCache(nullptr);
+    }
+    inUse_ = std::move(inUse);
 }
 
 void TextureCache::reloadAllTextures() {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -40,6 +41,12 @@ public:
     void removeAllTextures();
     // Drops the textures that nothing but the cache holds any more.
     void removeUnusedTextures();
+    // Lets go of the drawing copy of every file texture that was in use at the last call
+    // and is held by the cache alone now (a hint taken away, a screen that has gone), so
+    // that a picture nobody shows costs no memory; the texture stays, and its file is
+    // decoded again if it is shown again. A texture never seen in use (one made ahead for
+    // a sprite still to come) keeps its copy. The renderer calls it before each frame.
+    void releaseHiddenPictures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
     // Decodes every file texture again, in place, and drops every renderer cache; the
@@ -52,8 +59,11 @@ public:
 private:
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture2D>>::const_iterator findKey(const std::string& key) const;
+    std::map<std::string, RefPtr<Texture2D>>::iterator erase(std::map<std::string, RefPtr<Texture2D>>::const_iterator it);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    // The textures in use at the last releaseHiddenPictures().
+    std::set<const Texture2D*> inUse_;
 };
 
 }  // namespace stage

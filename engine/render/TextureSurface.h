@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -66,7 +67,13 @@ public:
 private:
     TextureSurface(cairo_surface_t* surface, bool opaque) : surface_(surface), opaque_(opaque) {}
 
+    // The surface of straight RGBA pixels (w x h) premultiplied where they lie; the
+    // pixels are taken over. Null (and `rgba` untouched) when they do not fit.
+    static std::shared_ptr<TextureSurface> inPlace(std::vector<unsigned char>& rgba, int w, int h);
+
     cairo_surface_t* surface_ = nullptr;
+    // The memory of surface_ when it was converted in place; freed after it.
+    std::vector<unsigned char> pixels_;
     bool opaque_ = false;
     std::map<ScaledKey, cairo_surface_t*> scaled_;
     // Halved copies by (tint as 0xRRGGBB, level).
