@@ -670,14 +670,18 @@ void VexoNewLiveScene::ballButtonCallback() {
         m_bBusy = false;
         return;
     }
-    if (MainFrame* frame = getMainFrame()) {
-        stage::WeakRef<VexoNewLiveScene> weak(this);
-        frame->OpenCancellableLoadingBox([weak] {
-            if (VexoNewLiveScene* view = weak.get()) view->cancelStream();
-        });
-    }
+    openStreamBox();
     m_iRenewals = 0;
     requestStream();
+}
+
+void VexoNewLiveScene::openStreamBox() {
+    MainFrame* frame = getMainFrame();
+    if (!frame) return;
+    stage::WeakRef<VexoNewLiveScene> weak(this);
+    frame->OpenCancellableLoadingBox([weak] {
+        if (VexoNewLiveScene* view = weak.get()) view->cancelStream();
+    });
 }
 
 void VexoNewLiveScene::cancelStream() {
@@ -730,9 +734,10 @@ void VexoNewLiveScene::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json::
         showPlayFailure();
         return;
     }
+    // Given up like the stream request; the renewal's answer then finds the view idle.
     ++m_iRenewals;
     m_bBusy = true;
-    openLoadingBox(true);
+    openStreamBox();
     if (code == kAccessTokenRefused) {
         requestAccessToken(frameScene(), {this, &VexoNewLiveScene::onRenewAccessTokenDone});
     } else {

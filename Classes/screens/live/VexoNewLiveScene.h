@@ -144,6 +144,8 @@ protected:
 private:
     // Asks for the current channel's stream; the loading box is already open.
     void requestStream();
+    // The loading box for the stream and its renewals, which the user may give up.
+    void openStreamBox();
     // The user gave up waiting for the stream (a tap on the loading box, the back key):
     // the request is stopped and the box closes.
     void cancelStream();

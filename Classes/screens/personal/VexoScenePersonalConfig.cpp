@@ -15,6 +15,7 @@
 #include "Classes/platform/FDeviceInfo.h"
 #include "Classes/platform/FansPage.h"
 #include "Classes/platform/PushNotification.h"
+#include "Classes/screens/shared/TilePress.h"
 #include "Classes/MainFrame.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/RefPtr.h"
@@ -275,13 +276,13 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     row->setContentSize(size);
     if (stage::Sprite* picture = stage::Sprite::create(frame)) {
         picture->setPosition(size.width / 2, size.height / 2);
-        row->addChild(picture);
+        row->addChild(picture, 0, kRowPictureTag);
     }
     stage::Label* label = stage::Label::create(title, kFont, kRowFontSize);
     label->setColor(getCCC3ByType(1));
     label->setAnchorPoint(stage::Point(0, 0.5f));
     label->setPosition(kRowFontSize / 2, size.height / 2);
-    row->addChild(label);
+    row->addChild(label, 0, kRowTitleTag);
     if (titleSlot) *titleSlot = label;
     // The transparent button lies under the accessory, so that a switch there gets its
     // own touches.
@@ -291,7 +292,7 @@ stage::Node* VexoScenePersonalConfig::makeRow(const std::string& frame, const st
     // The row says its title; a row whose switch acts is reached through the switch.
     cover->setFocusLabel(title);
     cover->setFocusable(dynamic_cast<stage::Control*>(accessory) == nullptr);
-    row->addChild(cover);
+    row->addChild(cover, 0, kRowCoverTag);
     *button = cover;
     if (!accessory && !accessoryPicture.empty()) accessory = stage::Sprite::create(accessoryPicture);
     if (accessory) {
@@ -581,16 +582,37 @@ void VexoScenePersonalConfig::closeAllNode() {
 
 // -- Buttons --------------------------------------------------------------------------------
 
-void VexoScenePersonalConfig::buttonMoveCallback(stage::Ref*, stage::ControlEvent event) {
+void VexoScenePersonalConfig::buttonMoveCallback(stage::Ref* sender, stage::ControlEvent event) {
     stage::ScrollView* scroll = m_pScroll.get();
     if (!scroll) return;
     const float y = scroll->getContentOffset().y;
     if (event == stage::ControlEvent::TouchDown) {
         m_fTouchOffsetY = y;
         m_bMoved = false;
+        pressRow(sender);
         return;
     }
     if (static_cast<int>(m_fTouchOffsetY - y) != 0) m_bMoved = true;
+    if (m_bMoved || event != stage::ControlEvent::TouchDragInside) releaseRow();
+}
+
+void VexoScenePersonalConfig::pressRow(stage::Ref* sender) {
+    releaseRow();
+    auto* cover = dynamic_cast<stage::Node*>(sender);
+    stage::Node* row = cover && cover->getTag() == kRowCoverTag ? cover->getParent() : nullptr;
+    if (!row) return;
+    const unsigned char shade = static_cast<unsigned char>(255 * TilePress::kShade / 256);
+    if (stage::Node* picture = row->getChildByTag(kRowPictureTag)) picture->setColor(stage::Color3B(shade, shade, shade));
+    if (stage::Node* title = row->getChildByTag(kRowTitleTag)) title->setColor(stage::Color3B::white());
+    m_pPressedRow = row;
+}
+
+void VexoScenePersonalConfig::releaseRow() {
+    if (stage::Node* row = m_pPressedRow.get()) {
+        if (stage::Node* picture = row->getChildByTag(kRowPictureTag)) picture->setColor(stage::Color3B::white());
+        if (stage::Node* title = row->getChildByTag(kRowTitleTag)) title->setColor(getCCC3ByType(1));
+    }
+    m_pPressedRow = nullptr;
 }
 
 void VexoScenePersonalConfig::buttonCallback(stage::Ref* sender, stage::ControlEvent event) {

@@ -65,6 +65,10 @@ public:
     static constexpr const char* kLoggedOutMessage = "已登出";
     static constexpr const char* kLogOutAlertName = "SettingsLogOut";
     static constexpr const char* kSignInTitle = "註冊/登入";
+    // A row's children: its picture, its title, and the transparent button over them.
+    static constexpr int kRowPictureTag = 1;
+    static constexpr int kRowTitleTag = 2;
+    static constexpr int kRowCoverTag = 3;
     // The colours of the status line.
     static const stage::Color3B kErrorColor;
     static const stage::Color3B kSuccessColor;
@@ -164,6 +168,9 @@ private:
     void buildLoginPanel();
     void buildNoticePanel(Panel panel, const std::string& title, const std::string& text);
     stage::ControlButton* makeButton(const std::string& normal, const std::string& pressed);
+    // The pressed look of the row under a finger: `sender` is the row's cover.
+    void pressRow(stage::Ref* sender);
+    void releaseRow();
     // Lays a group's visible rows and panels out under its header.
     void layoutGroup(Group group);
     void openPanel(Panel panel, bool open);
@@ -207,6 +214,9 @@ private:
     // Tap suppression.
     float m_fTouchOffsetY = 0.f;
     bool m_bMoved = false;
+    // The row a finger holds: its picture shows darker and its title lighter until the
+    // touch ends or scrolls.
+    stage::WeakRef<stage::Node> m_pPressedRow;
     bool m_bBuilt = false;
     // The sign-in panel's body fits the part it shows.
     float m_fGuestBodyHeight = 0.f;

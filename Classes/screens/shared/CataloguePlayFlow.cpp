@@ -93,13 +93,7 @@ bool CataloguePlayFlow::play(Request request) {
     m_request = std::move(request);
     m_iRenewals = 0;
     m_bBusy = true;
-    SceneBase* screen = m_screen.get();
-    if (MainFrame* frame = screen ? screen->getMainFrame() : nullptr) {
-        stage::WeakRef<CataloguePlayFlow> weak(this);
-        frame->OpenCancellableLoadingBox([weak] {
-            if (CataloguePlayFlow* flow = weak.get()) flow->cancel();
-        });
-    }
+    openCancellableBox();
     if (send(m_request.fileKey)) return true;
     finish();
     fail(std::string());
@@ -153,8 +147,9 @@ void CataloguePlayFlow::onGetMediaUrlDone(API_STATE_TOKEN_DEF state, const Json:
     const bool refused = code == kAccessTokenRefused || code == kAuthTokenRefused;
     if (refused && m_iRenewals < kMaxRenewals) {
         // A token that keeps running out is renewed a few times, then counts as a failure.
+        // The renewal can be given up like the request: its answer then finds the play over.
         ++m_iRenewals;
-        openLoadingBox(true);
+        openCancellableBox();
         if (code == kAccessTokenRefused) {
             screen->requestAccessToken(guardScene(), {this, &CataloguePlayFlow::onReGetTokenDone});
         } else {
@@ -201,6 +196,16 @@ void CataloguePlayFlow::fail(const std::string& code) {
 void CataloguePlayFlow::openLoadingBox(bool show) {
     SceneBase* screen = m_screen.get();
     if (MainFrame* frame = screen ? screen->getMainFrame() : nullptr) frame->OpenLoadingBox(show);
+}
+
+void CataloguePlayFlow::openCancellableBox() {
+    SceneBase* screen = m_screen.get();
+    MainFrame* frame = screen ? screen->getMainFrame() : nullptr;
+    if (!frame) return;
+    stage::WeakRef<CataloguePlayFlow> weak(this);
+    frame->OpenCancellableLoadingBox([weak] {
+        if (CataloguePlayFlow* flow = weak.get()) flow->cancel();
+    });
 }
 
 stage::Ref* CataloguePlayFlow::guardScene() const {

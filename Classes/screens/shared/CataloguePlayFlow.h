@@ -132,6 +132,8 @@ private:
     void finish();
     void fail(const std::string& code);
     void openLoadingBox(bool show);
+    // The loading box, which a tap or the back key turns into giving the play up.
+    void openCancellableBox();
     stage::Ref* guardScene() const;
 
     stage::WeakRef<SceneBase> m_screen;

@@ -40,7 +40,17 @@ TestFrame* TestFrame::create() {
 
 void TestFrame::OpenLoadingBox(bool show) {
     loadingCalls.push_back(show);
+    if (!show) cancel = nullptr;
     CCLayerLoading::showLoadingBox(this, show);
+}
+
+void TestFrame::OpenCancellableLoadingBox(std::function<void()> giveUp) {
+    OpenLoadingBox(true);
+    cancel = std::move(giveUp);
+}
+
+void TestFrame::giveUp() {
+    if (std::function<void()> run = std::move(cancel)) run();
 }
 
 void TestFrame::OpenInstroLive(bool show) {

@@ -8,6 +8,7 @@
 
 #include <json/value.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     static TestFrame* create();
 
     void OpenLoadingBox(bool show) override;
+    // Shows the box and keeps `cancel`, which giveUp() runs as a tap on the box would.
+    void OpenCancellableLoadingBox(std::function<void()> cancel) override;
+    void giveUp();
     void OpenInstroLive(bool show) override;
     void OpenInstroMenu(bool) override {}
     void setEdit(bool) override {}
@@ -45,6 +49,7 @@ public:
 
     std::vector<bool> loadingCalls;
     std::vector<bool> instructionCalls;
+    std::function<void()> cancel;
 
 protected:
     TestFrame() = default;

@@ -325,6 +325,39 @@ TEST_F(PlayTest, ExpiredAuthTokenIsRenewedAndThePlayStillHappens) {
     EXPECT_EQ(onlyPlay()["AuthToken"].asString(), "fresh-auth");
 }
 
+// A stream that does not come, or the token renewal after a refused one, is given up as a
+// tap on its box would: the box closes, the view is free and nothing plays later.
+class GiveUpTest : public PlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GiveUpTest, AStreamOrItsTokenRenewalThatDoesNotComeCanBeGivenUp) {
+    const bool inRenewal = GetParam();
+    dismissInstruction();
+    if (inRenewal) service.answer(kStreamPath, fixtureText("token_expired.json"));
+    loadChannels(3);
+    VexoNewLiveScene* view = enterView();
+    ASSERT_NE(view, nullptr);
+    if (!inRenewal) service.hold(kStreamPath);
+    tap(frontBallCentre(view));
+    ASSERT_TRUE(runUntil([&] { return service.count(kStreamPath) == 1; }));
+    if (inRenewal) {
+        // The refusal comes on a later tick than the request, the renewal after it.
+        service.hold(kAccessTokenPath);
+        ASSERT_TRUE(runUntil([&] { return service.count(kAccessTokenPath) == 1; }));
+    }
+    EXPECT_TRUE(view->isBusy());
+    ASSERT_TRUE(frame->isLoadingBoxShown());
+    ASSERT_TRUE(frame->cancel) << "the box cannot be given up";
+    frame->giveUp();
+    EXPECT_FALSE(frame->isLoadingBoxShown());
+    EXPECT_FALSE(view->isBusy());
+    runFor(1);
+    EXPECT_EQ(service.count(kStreamPath), 1u);
+    EXPECT_TRUE(plays.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, GiveUpTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Renewal" : "Stream"; });
+
 // -- First use ----------------------------------------------------------------------------------
 
 TEST_F(PlayTest, FirstEntryShowsTheOverlayAndTheFirstTapAlreadyPlays) {

@@ -144,7 +144,7 @@ TEST_F(MemberScreensUnitTest, ADeletionSendsTheWholeSelectionOnceAndASecondConfi
     EXPECT_EQ(service.count(kFavouritesPath), 2u);
 }
 
-TEST_F(MemberScreensUnitTest, ATapOnASettingsRowWhoseFingerScrolledTheListIsIgnored) {
+TEST_F(MemberScreensUnitTest, ASettingsRowShowsPressedAndATapWhoseFingerScrolledTheListIsIgnored) {
     auto* page = dynamic_cast<VexoScenePersonalConfig*>(frame->getContentView(ContentView::PersonalConfig));
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->getScrollView(), nullptr);
@@ -153,16 +153,30 @@ TEST_F(MemberScreensUnitTest, ATapOnASettingsRowWhoseFingerScrolledTheListIsIgno
     ASSERT_NE(cover, nullptr);
     stage::ScrollView* scroll = page->getScrollView();
 
+    // The row shows pressed while the finger holds it still, and no longer once it scrolls.
+    stage::Node* picture = row->getChildByTag(VexoScenePersonalConfig::kRowPictureTag);
+    stage::Node* title = row->getChildByTag(VexoScenePersonalConfig::kRowTitleTag);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(title, nullptr);
+    const stage::Color3B normal(255, 255, 255);
+    const stage::Color3B titleColour = title->getColor();
     page->buttonMoveCallback(cover, stage::ControlEvent::TouchDown);
+    EXPECT_NE(picture->getColor(), normal);
+    EXPECT_NE(title->getColor(), titleColour);
+    page->buttonMoveCallback(cover, stage::ControlEvent::TouchDragInside);
+    EXPECT_NE(picture->getColor(), normal);
     const stage::Point offset = scroll->getContentOffset();
     scroll->setContentOffset(stage::Point(offset.x, offset.y + 30));
     page->buttonMoveCallback(cover, stage::ControlEvent::TouchDragInside);
+    EXPECT_EQ(picture->getColor(), normal);
+    EXPECT_EQ(title->getColor(), titleColour);
     page->buttonCallback(cover, stage::ControlEvent::TouchUpInside);
     EXPECT_FALSE(page->getPanel(VexoScenePersonalConfig::kPanelLogin)->isVisible());
 
     // A still finger opens it; the other panels stay shut.
     page->buttonMoveCallback(cover, stage::ControlEvent::TouchDown);
     page->buttonCallback(cover, stage::ControlEvent::TouchUpInside);
+    EXPECT_EQ(picture->getColor(), normal);
     EXPECT_TRUE(page->getPanel(VexoScenePersonalConfig::kPanelLogin)->isVisible());
     EXPECT_FALSE(page->getPanel(VexoScenePersonalConfig::kPanelService)->isVisible());
     EXPECT_FALSE(row->isVisible());

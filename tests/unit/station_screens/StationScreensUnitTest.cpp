@@ -485,6 +485,31 @@ TEST_F(StationScreensUnitTest, APlayThatDoesNotComeIsGivenUpByTheBackKeyOrATapOn
     }
 }
 
+TEST_F(StationScreensUnitTest, ATokenRenewalForAPlayThatDoesNotComeIsGivenUpByTheBackKey) {
+    openDramaSeries();
+    service.answer(kStreamPath, status("EA002"));
+    frame = VexoSceneMain::create();
+    ASSERT_NE(frame, nullptr);
+    scene->addChild(frame);
+    // The stream's refusal comes on a later tick than its request, and the renewal after it.
+    ASSERT_TRUE(runUntil([&] { return service.count(kStreamPath) > 0; }));
+    service.hold(kAuthTokenPath);
+    const std::size_t renewals = service.count(kAuthTokenPath);
+    ASSERT_TRUE(runUntil([&] { return service.count(kAuthTokenPath) > renewals; }));
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_TRUE(loadingBoxShown());
+    EXPECT_TRUE(detail()->getPlayFlow()->isBusy());
+    frame->keyBackClicked();
+    EXPECT_FALSE(loadingBoxShown());
+    EXPECT_FALSE(detail()->getPlayFlow()->isBusy());
+    EXPECT_EQ(frame->getLeaveBox(), nullptr);
+    const std::size_t streams = service.count(kStreamPath);
+    runFor(1);
+    EXPECT_EQ(service.count(kStreamPath), streams);
+    EXPECT_TRUE(plays.empty());
+    EXPECT_TRUE(boxTitles().empty());
+}
+
 // -- The video the user chose is the video that plays ---------------------------------------
 
 TEST_F(StationScreensUnitTest, APushedVideoIsLookedUpInTheHeldListAndUsedOnce) {
