@@ -100,7 +100,7 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::releaseHiddenPictures() {
+void TextureCache::releaseHiddenPictures(std::size_t minBytes) {
     std::set<const Texture2D*> inUse;
     for (auto& [key, texture] : textures_) {
         if (texture->getReferenceCount() > 1) {
@@ -108,7 +108,9 @@ void TextureCache::releaseHiddenPictures() {
             continue;
         }
         // Only a file can bring the pixels back, and a copy is all a drawn texture has.
-        if (inUse_.count(texture.get()) && !texture->getPath().empty() && texture->getRendererCache())
+        const std::size_t bytes = std::size_t(texture->getWidth()) * texture->getHeight() * 4;
+        if (bytes >= minBytes && inUse_.count(texture.get()) && !texture->getPath().empty() &&
+            texture->getRendererCache())
             texture->setRendererCache(nullptr);
     }
     inUse_ = std::move(inUse);

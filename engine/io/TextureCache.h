@@ -41,12 +41,15 @@ public:
     void removeAllTextures();
     // Drops the textures that nothing but the cache holds any more.
     void removeUnusedTextures();
-    // Lets go of the drawing copy of every file texture that was in use at the last call
-    // and is held by the cache alone now (a hint taken away, a screen that has gone), so
-    // that a picture nobody shows costs no memory; the texture stays, and its file is
-    // decoded again if it is shown again. A texture never seen in use (one made ahead for
-    // a sprite still to come) keeps its copy. The renderer calls it before each frame.
-    void releaseHiddenPictures();
+    // Lets go of the drawing copy of every file texture of `minBytes` or more that was in
+    // use at the last call and is held by the cache alone now (a hint taken away, a
+    // screen that has gone), so that a large picture nobody shows costs no memory; the
+    // texture stays, and its file is decoded again if it is shown again. A texture never
+    // seen in use (one made ahead for a sprite still to come) keeps its copy, and so do
+    // smaller ones (posters and logos that a list shows again as it scrolls back). The
+    // renderer calls it before each frame.
+    static constexpr std::size_t kHiddenPictureMinBytes = 1u << 20;
+    void releaseHiddenPictures(std::size_t minBytes = kHiddenPictureMinBytes);
     std::size_t getTextureCount() const { return textures_.size(); }
 
     // Decodes every file texture again, in place, and drops every renderer cache; the

@@ -153,13 +153,20 @@ TEST_F(TextureCacheTest, HiddenPicturesLetTheirDrawingCopyGo) {
     drawn(generated);
 
     RefPtr<Texture2D> hintShown = hint, generatedShown = generated;
-    cache.releaseHiddenPictures();
+    cache.releaseHiddenPictures(0);
     EXPECT_NE(hint->getRendererCache(), nullptr);  // shown
     EXPECT_NE(ahead->getRendererCache(), nullptr);  // made ahead, never shown yet
 
+    // Smaller than the floor: kept.
+    hintShown.reset();
+    cache.releaseHiddenPictures(4 * 3 * 4 + 1);
+    EXPECT_NE(hint->getRendererCache(), nullptr);
+
+    hintShown = hint;
+    cache.releaseHiddenPictures(0);
     hintShown.reset();
     generatedShown.reset();
-    cache.releaseHiddenPictures();
+    cache.releaseHiddenPictures(0);
     EXPECT_EQ(hint->getRendererCache(), nullptr);
     EXPECT_EQ(cache.getTextureForKey("off.png"), hint);
     EXPECT_NE(ahead->getRendererCache(), nullptr);

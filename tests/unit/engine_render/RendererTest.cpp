@@ -340,12 +340,12 @@ TEST_F(RenderTest, ADrawnTextureKeepsOneCopyOfItsPixels) {
     TextureCache::getInstance().removeTextureForKey("made-in-memory");
 }
 
-// A picture file taken away lets its drawing copy go before the next frame; shown again,
-// it is decoded from its file and looks as it did.
+// A large picture file taken away lets its drawing copy go before the next frame; shown
+// again, it is decoded from its file and looks as it did.
 TEST_F(RenderTest, AHiddenPictureFileComesBackFromItsFile) {
     const char* dir = std::getenv("VEXO_BUILD_DIR");
     const std::string path = std::string(dir ? dir : "/tmp") + "/renderer-hidden-picture.png";
-    Canvas source(6, 4);
+    Canvas source(512, 512);
     source.clear(Color4B(30, 60, 200, 255));
     ASSERT_TRUE(source.saveToPNG(path));
     TextureCache& cache = TextureCache::getInstance();
@@ -353,7 +353,6 @@ TEST_F(RenderTest, AHiddenPictureFileComesBackFromItsFile) {
     ASSERT_NE(texture, nullptr);
 
     RefPtr<Sprite> hint = Sprite::createWithTexture(texture);
-    hint->setScale(10);
     hint->setPosition(100, 100);
     scene->addChild(hint.get());
     draw();
@@ -369,7 +368,6 @@ TEST_F(RenderTest, AHiddenPictureFileComesBackFromItsFile) {
     EXPECT_EQ(at(100, 100), kBlack);
 
     Sprite* again = Sprite::createWithTexture(cache.addImage(path));
-    again->setScale(10);
     again->setPosition(100, 100);
     scene->addChild(again);
     draw();
