@@ -1,5 +1,6 @@
 #include "engine/io/TextureCache.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -87,7 +88,7 @@ std::map<std::string, RefPtr<Texture2D>>::iterator TextureCache::erase(
     std::map<std::string, RefPtr<Texture2D>>::const_iterator it) {
     // A texture gone from the cache must not pass for one still in use by a later one
     // made at the same address.
-    inUse_.erase(it->second.get());
+    inUse_.erase(std::remove(inUse_.begin(), inUse_.end(), it->second.get()), inUse_.end());
     return textures_.erase(it);
 }
 
@@ -101,19 +102,20 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::releaseHiddenPictures(std::size_t minBytes) {
-    std::set<const Texture2D*> inUse;
+    gathering_.clear();
     for (auto& [key, texture] : textures_) {
         if (texture->getReferenceCount() > 1) {
-            inUse.insert(texture.get());
+            gathering_.push_back(texture.get());
             continue;
         }
         // Only a file can bring the pixels back, and a copy is all a drawn texture has.
         const std::size_t bytes = std::size_t(texture->getWidth()) * texture->getHeight() * 4;
-        if (bytes >= minBytes && inUse_.count(texture.get()) && !texture->getPath().empty() &&
-            texture->getRendererCache())
+        if (bytes >= minBytes && !texture->getPath().empty() && texture->getRendererCache() &&
+            std::binary_search(inUse_.begin(), inUse_.end(), texture.get()))
             texture->setRendererCache(nullptr);
     }
-    inUse_ = std::move(inUse);
+    std::sort(gathering_.begin(), gathering_.end());
+    inUse_.swap(gathering_);
 }
 
 void TextureCache::reloadAllTextures() {

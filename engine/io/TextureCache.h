@@ -9,8 +9,8 @@
 
 #include <cstddef>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/Texture2D.h"
@@ -65,8 +65,9 @@ private:
     std::map<std::string, RefPtr<Texture2D>>::iterator erase(std::map<std::string, RefPtr<Texture2D>>::const_iterator it);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    // The textures in use at the last releaseHiddenPictures().
-    std::set<const Texture2D*> inUse_;
+    // The textures in use at the last releaseHiddenPictures(), sorted; the other one is
+    // where the next call gathers them, so that a frame allocates nothing.
+    std::vector<const Texture2D*> inUse_, gathering_;
 };
 
 }  // namespace stage
