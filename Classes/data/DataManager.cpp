@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "Classes/data/JsonUtil.h"
+#include "Classes/data/ListPage.h"
 #include "Classes/data/SettingsKeys.h"
+#include "Classes/data/VideoPage.h"
 #include "Classes/net/FClock.h"
 #include "Classes/net/QVLog.h"
 #include "Classes/platform/FDeviceInfo.h"
@@ -27,11 +29,6 @@ namespace {
 constexpr char kFreeZoneShelf[] = "sh000001";
 constexpr char kHotShelf[] = "sh000003";
 constexpr char kHotList[] = "HOT";
-
-// A page of a list answer names as many entries as it likes in "rows", and entries past
-// the end of "results" read as empty records. An answer may not make us build more empty
-// records than the largest page a view asks for.
-constexpr int kMaxPhantomRows = 1000;
 
 // In a category of the current type, entries after these are kept only while they went on
 // the shelf this month.
@@ -70,79 +67,6 @@ int intMember(const Json::Value& json, const char* key) {
     JsonUtil::parse(out, key, json);
     return out;
 }
-
-// The entries of a list answer: "rows" of them from "results" starting at list position
-// "start".
-class ListPage {
-public:
-    explicit ListPage(const Json::Value& json)
-        : start_(intMember(json, "start")), rows_(intMember(json, "rows")), results_(JsonUtil::array(json, "results")) {
-        const long long held = results_ ? static_cast<long long>(results_->size()) : 0;
-        count_ =
-            static_cast<int>(std::max(0LL, std::min<long long>(rows_, std::max<long long>(held, kMaxPhantomRows))));
-        if (results_) {
-            walk_ = results_->begin();
-            end_ = results_->end();
-        }
-    }
-
-    // "rows" of 0 (or less) means nothing to keep; such an answer is not cached.
-    bool empty() const { return rows_ <= 0; }
-    int count() const { return count_; }
-    // Entries are asked for in order, and preloaded a group at a time: a long page's
-    // records lie scattered over the heap, and reading several at once overlaps their
-    // cache misses. The next group is gathered one entry per entry asked for, so that
-    // walking the array overlaps the filing of the group before. An entry asked for out
-    // of order is looked up by its index.
-    const Json::Value& entry(int k) const {
-        if (k < 0 || !results_) return none();
-        const std::size_t at = static_cast<std::size_t>(k);
-        if (at < groupFrom_ || at >= groupFrom_ + group_.size) {
-            if (at != groupFrom_ + group_.size) {
-                const Json::Value* e = JsonUtil::element(*results_, static_cast<Json::ArrayIndex>(k));
-                return e ? *e : none();
-            }
-            while (gather()) {
-            }
-            groupFrom_ = at;
-            group_ = next_;
-            next_.size = 0;
-            JsonUtil::preload(group_.entries, group_.size);
-            if (group_.size == 0) return none();
-        }
-        gather();
-        return *group_.entries[at - groupFrom_];
-    }
-    // The list position of entry k; an absurd "start" is pinned rather than overflowing.
-    int position(int k) const {
-        const long long p = static_cast<long long>(start_) + k;
-        return static_cast<int>(std::min<long long>(std::max<long long>(p, INT_MIN), INT_MAX));
-    }
-
-private:
-    static constexpr std::size_t kPreload = 8;
-    struct Group {
-        const Json::Value* entries[kPreload] = {};
-        std::size_t size = 0;
-    };
-    // Adds the array's next entry to the next group; false when there is none to add.
-    bool gather() const {
-        if (next_.size == kPreload || walk_ == end_) return false;
-        next_.entries[next_.size++] = &*walk_;
-        ++walk_;
-        return true;
-    }
-
-    int start_;
-    int rows_;
-    const Json::Value* results_;
-    int count_ = 0;
-    mutable Json::Value::const_iterator walk_;
-    mutable Json::Value::const_iterator end_;
-    mutable Group group_;
-    mutable Group next_;
-    mutable std::size_t groupFrom_ = 0;
-};
 
 // Status check, then "rows": 10 for an empty page.
 API_STATE_TOKEN_DEF checkList(API_STATE_TOKEN_DEF state, const Json::Value& json, const ListPage& page) {
@@ -490,8 +414,17 @@ API_STATE_TOKEN_DEF DataManager::onListCategoryByShelfDone(API_STATE_TOKEN_DEF s
 
 API_STATE_TOKEN_DEF DataManager::onListVideoByShelfDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
                                                         const std::string& tag) {
-    const ListPage page(json);
-    state = checkList(state, json, page);
+    return fileVideosOfShelf(state, json, tag, nullptr);
+}
+
+API_STATE_TOKEN_DEF DataManager::onListVideoByShelfRead(API_STATE_TOKEN_DEF state, const Json::Value& json,
+                                                        const std::string& tag, VideoPage& page) {
+    return fileVideosOfShelf(state, json, tag, &page);
+}
+
+API_STATE_TOKEN_DEF DataManager::fileVideosOfShelf(API_STATE_TOKEN_DEF state, const Json::Value& json,
+                                                   const std::string& tag, VideoPage* readAhead) {
+    state = checkList(state, json, ListPage(json));
     if (state != API_STATE_SUCCESS) return state;
 
     ListVideo* target = nullptr;
@@ -508,21 +441,20 @@ API_STATE_TOKEN_DEF DataManager::onListVideoByShelfDone(API_STATE_TOKEN_DEF stat
         target = &m_vecShelfVideo[static_cast<std::size_t>(shelf - m_vecShelf.begin())];
     }
 
-    // The old list's records are refilled: their strings keep their room.
-    std::vector<VideoItem> videos = std::move(target->items);
-    videos.reserve(static_cast<std::size_t>(page.count()));
-    target->clear();
-    target->total = 0;
-    std::size_t kept = 0;
-    for (int k = 0; k < page.count(); ++k) {
-        if (kept == videos.size()) videos.emplace_back();
-        VideoItem& item = videos[kept];
-        item.refill(page.position(k), page.entry(k));
-        if (item.periodType != VideoItem::kPeriodOffShelf) ++kept;
+    VideoPage local;
+    if (!readAhead) {
+        // Read here into the old list's records: their strings keep their room.
+        local.videos = std::move(target->items);
+        local.read(json);
+        readAhead = &local;
     }
-    videos.erase(videos.begin() + static_cast<std::ptrdiff_t>(kept), videos.end());
-    target->setItems(std::move(videos));
+    readAhead->dropOffShelf();
+    // The old records go with the page: one read ahead is freed off the main thread.
+    std::vector<VideoItem> old = std::move(target->items);
+    target->clear();
+    target->setItems(std::move(readAhead->videos));
     target->total = static_cast<int>(target->items.size());
+    readAhead->videos = std::move(old);
     return state;
 }
 

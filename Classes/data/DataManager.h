@@ -29,6 +29,7 @@
 #include "Classes/data/UserInfo.h"
 #include "Classes/data/VideoCategory.h"
 #include "Classes/data/VideoItemClicked.h"
+#include "Classes/data/VideoPage.h"
 #include "Classes/net/ApiState.h"
 #include "Classes/toolkit/TSingleton.h"
 
@@ -88,6 +89,10 @@ public:
                                                   const std::string& tag);
     API_STATE_TOKEN_DEF onListVideoByShelfDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
                                                const std::string& tag);
+    // The same with the page's videos already read from `json` (VideoPage::read, off the
+    // main thread); `page` is left holding the records the list had before.
+    API_STATE_TOKEN_DEF onListVideoByShelfRead(API_STATE_TOKEN_DEF state, const Json::Value& json,
+                                               const std::string& tag, VideoPage& page);
     API_STATE_TOKEN_DEF onListVideoByTypeDone(API_STATE_TOKEN_DEF state, const Json::Value& json,
                                               const std::string& tag);
     API_STATE_TOKEN_DEF onListNewsImageDone(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag);
@@ -172,4 +177,9 @@ public:
     std::map<std::string, ListVideoEpisode> m_mapEpisodeByCategory;
     Json::Value m_jsonMovieSetting;  // the properties file; "vexo2"[0]."movie" lists the genres
     bool m_bMovieSettingLoaded = false;
+
+private:
+    // Files a shelf's videos: read from `json` here when `readAhead` is null.
+    API_STATE_TOKEN_DEF fileVideosOfShelf(API_STATE_TOKEN_DEF state, const Json::Value& json, const std::string& tag,
+                                          VideoPage* readAhead);
 };

@@ -10,6 +10,22 @@
 void VideoItem::clear() { VideoItem::operator=(VideoItem()); }
 
 void VideoItem::setData(int position, const Json::Value& json) {
+    readFields(position, json);
+    updatePeriod();
+}
+
+void VideoItem::refill(int position, const Json::Value& json) {
+    refillFields(position, json);
+    updatePeriod();
+}
+
+void VideoItem::refillFields(int position, const Json::Value& json) {
+    // Everything else is rewritten by readFields.
+    dateDiff = 0;
+    readFields(position, json);
+}
+
+void VideoItem::readFields(int position, const Json::Value& json) {
     // Every member is found in one walk over the object.
     static constexpr std::string_view kNames[] = {
         "actors",      "averageRank",  "buildtime",  "categories",  "classification", "despList",   "directors",
@@ -51,7 +67,6 @@ void VideoItem::setData(int position, const Json::Value& json) {
     read(averageRank, kAverageRank);
     read(freecontent, kFreeContent);
     if (ordernum == -1 && position != 0) ordernum = position;
-    periodType = computePeriodType();
 
     description.setFromList(array(kDespList));
     VideoStaff::fill(directors, array(kDirectors));
@@ -73,12 +88,6 @@ void VideoItem::setData(int position, const Json::Value& json) {
     JsonUtil::fill(files, array(kFiles));
     JsonUtil::fill(categories, array(kCategories), JsonUtil::Elements::All);
     type.setFromList(array(kTypes));
-}
-
-void VideoItem::refill(int position, const Json::Value& json) {
-    // Everything else is rewritten by setData.
-    dateDiff = 0;
-    setData(position, json);
 }
 
 namespace {

@@ -43,6 +43,11 @@ public:
     // Becomes what setData makes of a new record (dateDiff 0 too), reusing the room its
     // strings and lists already have: a long list is refilled without new allocations.
     void refill(int position, const Json::Value& json);
+    // The same but for the period, which is measured against the clock: this reads the
+    // record alone, so it may run off the main thread. updatePeriod completes it.
+    void refillFields(int position, const Json::Value& json);
+    // periodType from the shelf dates, the free flag and FClock's now.
+    void updatePeriod() { periodType = computePeriodType(); }
 
     // `imagecode` of the first image of type "01", or "".
     std::string getPosterImgCode() const;
@@ -86,5 +91,7 @@ public:
     bool freecontent = false;
 
 private:
+    // Every member setData reads from `json`: all but the period and dateDiff.
+    void readFields(int position, const Json::Value& json);
     int computePeriodType() const;
 };

@@ -22,7 +22,8 @@ namespace {
 long sendTask(stage::HttpRequest* request, CallbackPackage* task) {
     // The answer is parsed, and written where it may be kept, off the main thread.
     const std::string entryPath = TaskDataCache::PrepareEntryPath(task->getFolder(), task->getCacheKey());
-    const long id = FHttpClient::getInstance()->send(request, FParsedAnswer::preparer(task->isParseJson(), entryPath));
+    const long id = FHttpClient::getInstance()->send(
+        request, FParsedAnswer::preparer(task->isParseJson(), entryPath, task->getParser().aheadReader()));
     if (id == 0) {
         QVLog("doRequestFail: %s", request->getUrl().c_str());
         ApiBaseTaskHelper::TakePending(task);
@@ -128,6 +129,7 @@ long ApiBaseTaskHelper::PrepareTask(bool refresh, unsigned cacheMinutes, const s
     response->setSucceed(true);
     response->setResponseCode(200);
     response->setResponseData(std::vector<char>(cached.begin(), cached.end()));
-    FHttpClient::getInstance()->prepareResponseCallBack(response, FParsedAnswer::preparer(task->isParseJson()));
+    FHttpClient::getInstance()->prepareResponseCallBack(
+        response, FParsedAnswer::preparer(task->isParseJson(), "", task->getParser().aheadReader()));
     return 0;
 }

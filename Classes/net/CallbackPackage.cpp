@@ -36,10 +36,10 @@ bool CallbackPackage::isGuardRunning() const {
 }
 
 void CallbackPackage::doCallback(API_STATE_TOKEN_DEF state, const Json::Value& result, const std::string& body,
-                                 const std::string& tag) {
+                                 const std::string& tag, ApiReadAhead* readAhead) {
     // The data manager files the answer even when nobody is left to see it, so that the
     // next screen finds the data in place.
-    m_parser.invoke(DataBaseManager::s_DataBaseManager, state, result, tag);
+    m_parser.invoke(DataBaseManager::s_DataBaseManager, state, result, tag, readAhead);
     const bool keep = state == API_STATE_SUCCESS && !m_strCacheKey.empty() && !result.empty();
     if (m_bStoredAhead) {
         // An empty text is written but never listed, as StoreResponse does.

@@ -31,9 +31,10 @@ public:
     // Files the answer: the parser runs first and may change the state; an accepted
     // answer is stored under the cache key; then, unless the guard scene has stopped
     // running, the requester's callback receives the state (API_STATE_SUCCESS_NO_CACHE
-    // is reported as API_STATE_SUCCESS). `body` is the raw answer text that is cached.
+    // is reported as API_STATE_SUCCESS). `body` is the raw answer text that is cached;
+    // `readAhead` what the parser's reader made of `result`, or null.
     void doCallback(API_STATE_TOKEN_DEF state, const Json::Value& result, const std::string& body,
-                    const std::string& tag);
+                    const std::string& tag, ApiReadAhead* readAhead = nullptr);
     // Drops guard scene, target and callback; the parser still runs when the answer comes.
     void clearRequestCallBack();
 
@@ -49,6 +50,7 @@ public:
     void setCacheKey(std::string key) { m_strCacheKey = std::move(key); }
     const std::string& getFolder() const { return m_strFolder; }
     bool isParseJson() const { return m_bParseJson; }
+    const ApiParser& getParser() const { return m_parser; }
     unsigned getCacheMinutes() const { return m_uCacheMinutes; }
     bool hasGuardScene() const { return m_bGuarded; }
     const ApiResultCallback& getCallback() const { return m_callback; }

@@ -12,11 +12,12 @@ FParsedAnswer FParsedAnswer::read(std::vector<char> body, bool parseJson) {
     return answer;
 }
 
-FAnswerPreparer FParsedAnswer::preparer(bool parseJson, const std::string& entryPath) {
-    return [parseJson, entryPath](std::vector<char> body) -> std::shared_ptr<FPreparedAnswer> {
+FAnswerPreparer FParsedAnswer::preparer(bool parseJson, const std::string& entryPath, ApiAheadReader reader) {
+    return [parseJson, entryPath, reader = std::move(reader)](std::vector<char> body) -> std::shared_ptr<FPreparedAnswer> {
         auto answer = std::make_shared<FParsedAnswer>(read(std::move(body), parseJson));
         if (!entryPath.empty() && answer->isText && (answer->isJson || !parseJson))
             answer->stored = stage::FileUtils::getInstance().writeFileAtomically(entryPath, answer->text);
+        if (reader && answer->isJson) answer->readAhead = reader(answer->value);
         return answer;
     };
 }

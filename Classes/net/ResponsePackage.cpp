@@ -97,7 +97,10 @@ void ResponsePackage::onRequestCompleted(FHttpClient* client, FHttpResponse* res
     }
 
     if (showLog) QVLog("onRequestCompleted:[%.2f](%s)\n%s", seconds, where.c_str(), body.substr(0, kLoggedBody).c_str());
-    package->doCallback(API_STATE_SUCCESS, result, body, tag);
-    if (FHttpClient* releaser = client ? client : FHttpClient::getExistingInstance())
+    package->doCallback(API_STATE_SUCCESS, result, body, tag, parsed->readAhead.get());
+    if (FHttpClient* releaser = client ? client : FHttpClient::getExistingInstance()) {
         releaser->releaseLater(std::make_shared<Json::Value>(std::move(result)));
+        // With the records the filing handed back.
+        releaser->releaseLater(std::move(parsed->readAhead));
+    }
 }

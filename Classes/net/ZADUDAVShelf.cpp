@@ -27,7 +27,7 @@ long doListVideoByShelf(bool refresh, stage::Ref* guardScene, ApiResultCallback 
         .key(start)
         .key(rows)
         .send(refresh, kCatalogueCacheMinutes, shelfCode, guardScene, std::move(callback),
-              &DataManager::onListVideoByShelfDone);
+              ApiParser::readingAhead(&VideoPage::read, &DataManager::onListVideoByShelfRead));
 }
 
 long doListShelfByCategory(bool refresh, stage::Ref* guardScene, ApiResultCallback callback,

@@ -22,6 +22,7 @@
 #include "Classes/data/VideoType.h"
 #include "RecordTestSupport.h"
 
+using records_test::everything;
 using records_test::json;
 
 namespace {
@@ -49,37 +50,6 @@ const char* kVideo = R"({
   "categories": [{"categorycode": "c01", "categoryname": "電影"}, "x"],
   "types": ["x", {"typecode": "drama", "typename": "劇情"}, {"typecode": "second"}]
 })";
-
-// Every member of a record as one text, so that whole records can be compared.
-std::string everything(const VideoEpisode& e) {
-    std::string out = e.episodecode + "|" + e.episodename + "|" + std::to_string(e.order) + "|" + e.intro + "|" +
-                      e.groupname + "|" + std::to_string(e.videocount) + "|" + e.category.categorycode + "|" +
-                      e.category.categoryname;
-    for (const Image& i : e.images) out += "|i:" + i.imagecode + "," + i.imagename + "," + i.imagetype;
-    for (const VideoTag& t : e.tags) out += "|t:" + t.tagcode + "," + t.tagname;
-    return out;
-}
-
-std::string everything(const VideoItem& v) {
-    std::string out = std::to_string(v.ordernum) + "|" + std::to_string(v.dateDiff) + "|" +
-                      std::to_string(v.periodType) + "|" + std::to_string(v.averageRank) + "|" +
-                      std::to_string(v.freecontent);
-    for (const std::string* text :
-         {&v.videocode, &v.videoname, &v.subtitle, &v.originalname, &v.language, &v.publishdate, &v.onshelftime,
-          &v.offshelftime, &v.buildtime, &v.updatetime, &v.playrecord, &v.publisher, &v.classification,
-          &v.description.shortIntro, &v.description.longIntro, &v.type.typecode, &v.type.typename_})
-        out += "|" + *text;
-    for (const VideoStaff& s : v.directors) out += "|d:" + std::to_string(s.order) + s.name;
-    for (const VideoStaff& s : v.actors) out += "|a:" + std::to_string(s.order) + s.name;
-    for (const Image& i : v.images) out += "|i:" + i.imagecode + "," + i.imagename + "," + i.imagetype;
-    for (const VideoEpisode& e : v.episodes) out += "|e:" + everything(e);
-    for (const VideoTag& t : v.tags) out += "|t:" + t.tagcode + "," + t.tagname;
-    for (const VideoFile& f : v.files)
-        out += "|f:" + f.filekey + "," + f.filename + "," + f.filetype + "," + std::to_string(f.filesize) + "," +
-               std::to_string(f.filelength) + "," + f.videocode;
-    for (const VideoCategory& c : v.categories) out += "|c:" + c.categorycode + "," + c.categoryname;
-    return out;
-}
 
 }  // namespace
 

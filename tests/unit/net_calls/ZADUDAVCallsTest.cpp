@@ -26,6 +26,7 @@
 #include "Classes/net/ZADUDAVVideoCategory.h"
 #include "unit/net_calls/CallFixture.h"
 #include "unit/net_calls/CallServer.h"
+#include "unit/net_calls/ServerFixture.h"
 
 using namespace calltest;
 
@@ -337,20 +338,6 @@ std::vector<CallCase> cases() {
          }},
     };
 }
-
-// The services of the settings are the loopback server.
-class ServerFixture : public CallFixture {
-protected:
-    void SetUp() override {
-        CallFixture::SetUp();
-        ASSERT_GT(server.port(), 0);
-        ServiceSettings settings;
-        settings.ContentApiBaseUrl = server.url("/content/");
-        settings.AccountApiBaseUrl = server.url("/account/");
-        ServiceSettings::install(settings);
-    }
-    CallServer server;
-};
 
 class CallTable : public ServerFixture, public ::testing::WithParamInterface<CallCase> {};
 
