@@ -37,7 +37,8 @@ public:
     int getHeight() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool hasAlpha() const { return hasAlpha_; }
-    // The straight pixels; empty once the renderer has made its own copy (see below).
+    // The straight pixels; empty once the renderer has made its own copy (see below), and
+    // after the cache let a hidden picture's copy go until reload().
     const std::vector<unsigned char>& getPixels() const { return pixels_; }
     const std::string& getPath() const { return path_; }
 

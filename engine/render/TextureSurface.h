@@ -1,8 +1,10 @@
 #pragma once
-// The drawing surface of a texture: its straight RGBA pixels converted once into a
-// premultiplied surface, kept in the texture's renderer-cache slot (the texture drops it
-// whenever its pixels change); the texture then lets its straight pixels go. One tinted copy, for the last tint asked, is kept beside
-// it, and the shrunk copies that a ScaledPictureCache made of it.
+// The drawing surface of a texture: its straight RGBA pixels premultiplied once, where
+// they lie, into a surface kept in the texture's renderer-cache slot (the texture drops
+// it whenever its pixels change, and the texture cache when nobody shows a large
+// picture any more; a texture with neither decodes its file again). One tinted copy, for
+// the last tint asked, is kept beside it, and the shrunk copies that a
+// ScaledPictureCache made of it.
 
 #include <cairo.h>
 
