@@ -107,10 +107,11 @@ bool decodePng(const unsigned char* data, std::size_t len, Decoded& out) {
 }
 
 struct PngWriteJob {
-    const Image* image;
+    int width, height;
     bool opaque;
+    const Image::RowSource* row;
     std::vector<unsigned char>* out;
-    std::vector<png_bytep>* rows;
+    std::vector<unsigned char>* buffer;
 };
 
 void pngWrite(png_structp png, png_bytep data, std::size_t n) {
@@ -123,17 +124,18 @@ void pngFlush(png_structp) {}
 bool pngWriteFrom(png_structp png, png_infop info, PngWriteJob* job) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, job, pngWrite, pngFlush);
-    auto width = static_cast<png_uint_32>(job->image->getWidth());
-    auto height = static_cast<png_uint_32>(job->image->getHeight());
+    auto width = static_cast<png_uint_32>(job->width);
+    auto height = static_cast<png_uint_32>(job->height);
     png_set_IHDR(png, info, width, height, 8, job->opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     // An opaque picture is stored as RGB; libpng drops the fourth byte of each pixel.
     if (job->opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
-    auto* pixels = const_cast<unsigned char*>(job->image->getData().data());
-    job->rows->resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) (*job->rows)[y] = pixels + std::size_t(y) * width * 4;
-    png_write_image(png, job->rows->data());
+    job->buffer->resize(std::size_t(width) * 4);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        (*job->row)(int(y), job->buffer->data());
+        png_write_row(png, job->buffer->data());
+    }
     png_write_end(png, nullptr);
     return true;
 }
@@ -385,6 +387,12 @@ void Image::clear() {
     hasAlpha_ = false;
 }
 
+std::vector<unsigned char> Image::releaseData() {
+    std::vector<unsigned char> pixels = std::move(pixels_);
+    clear();
+    return pixels;
+}
+
 bool Image::initWithImageData(const unsigned char* data, std::size_t len) {
     clear();
     format_ = detectFormat(data, len);
@@ -444,9 +452,18 @@ bool Image::encodePNG(std::vector<unsigned char>& out) const {
     if (!isValid()) return false;
     bool opaque = true;
     for (std::size_t i = 3; i < pixels_.size() && opaque; i += 4) opaque = pixels_[i] == 255;
+    const std::size_t rowBytes = std::size_t(width_) * 4;
+    const RowSource row = [this, rowBytes](int y, unsigned char* rgba) {
+        std::memcpy(rgba, pixels_.data() + std::size_t(y) * rowBytes, rowBytes);
+    };
+    return encodePNGRows(width_, height_, opaque, row, out);
+}
 
-    std::vector<png_bytep> rows;
-    PngWriteJob job{this, opaque, &out, &rows};
+bool Image::encodePNGRows(int width, int height, bool opaque, const RowSource& row, std::vector<unsigned char>& out) {
+    out.clear();
+    if (width <= 0 || height <= 0 || !sizeAllowed(unsigned(width), unsigned(height)) || !row) return false;
+    std::vector<unsigned char> buffer;
+    PngWriteJob job{width, height, opaque, &row, &out, &buffer};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);

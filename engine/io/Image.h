@@ -10,6 +10,7 @@
 // A plain value: copy or move it, keep it on the stack.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,20 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
     const std::vector<unsigned char>& getData() const { return pixels_; }
     std::size_t getDataLen() const { return pixels_.size(); }
+    // Hands the pixels over, leaving the image empty.
+    std::vector<unsigned char> releaseData();
 
     // PNG encoding of the pixels, with alpha; false for an empty image.
     bool encodePNG(std::vector<unsigned char>& out) const;
     // Writes the PNG encoding to `path` atomically.
     bool saveToPNG(const std::string& path) const;
+
+    // Fills `rgba` (width * 4 bytes) with straight row `y` of a picture.
+    using RowSource = std::function<void(int y, unsigned char* rgba)>;
+    // PNG encoding of a width x height picture handed over one row at a time, so that
+    // no straight copy of the whole picture is held; `opaque` stores it as RGB. False
+    // for an empty or oversized picture.
+    static bool encodePNGRows(int width, int height, bool opaque, const RowSource& row, std::vector<unsigned char>& out);
 
 private:
     std::vector<unsigned char> pixels_;

@@ -1,15 +1,20 @@
 #include "engine/io/Texture2D.h"
 
+#include <utility>
+
 #include "engine/io/Image.h"
 
 namespace stage {
 
 Texture2D* Texture2D::createWithImage(const Image& image, const std::string& path) {
+    return createWithImage(Image(image), path);
+}
+
+Texture2D* Texture2D::createWithImage(Image&& image, const std::string& path) {
+    if (!image.isValid()) return nullptr;
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(image, path)) {
-        texture->release();
-        return nullptr;
-    }
+    texture->takePixels(std::move(image));
+    texture->path_ = path;
     texture->autorelease();
     return texture;
 }
@@ -29,16 +34,16 @@ Texture2D* Texture2D::createWithRendererCache(int width, int height, bool hasAlp
 
 bool Texture2D::initWithImage(const Image& image, const std::string& path) {
     if (!image.isValid()) return false;
-    takePixels(image);
+    takePixels(Image(image));
     path_ = path;
     return true;
 }
 
-void Texture2D::takePixels(const Image& image) {
-    pixels_ = image.getData();
+void Texture2D::takePixels(Image&& image) {
     width_ = image.getWidth();
     height_ = image.getHeight();
     hasAlpha_ = image.hasAlpha();
+    pixels_ = image.releaseData();
     rendererCache_.reset();
 }
 
@@ -51,7 +56,7 @@ bool Texture2D::reload() {
     if (path_.empty()) return false;
     Image image;
     if (!image.initWithImageFile(path_)) return false;
-    takePixels(image);
+    takePixels(std::move(image));
     return true;
 }
 

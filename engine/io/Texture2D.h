@@ -20,6 +20,9 @@ class Texture2D : public Ref {
 public:
     // Autoreleased; null for an empty image.
     static Texture2D* createWithImage(const Image& image, const std::string& path = "");
+    // The same, taking the image's pixels over instead of copying them (the image is
+    // left empty), so that a decoded picture is never held twice.
+    static Texture2D* createWithImage(Image&& image, const std::string& path = "");
 
     // Takes the image's pixels. `path` is the file it was read from, or "" when the
     // pixels were made in memory (such a texture cannot be reloaded from disk).
@@ -34,7 +37,8 @@ public:
     int getHeight() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool hasAlpha() const { return hasAlpha_; }
-    // The straight pixels; empty once the renderer has made its own copy (see below).
+    // The straight pixels; empty once the renderer has made its own copy (see below), and
+    // after the cache let a hidden picture's copy go until reload().
     const std::vector<unsigned char>& getPixels() const { return pixels_; }
     const std::string& getPath() const { return path_; }
 
@@ -47,6 +51,9 @@ public:
     // pixels change, so a renderer that finds it empty converts again.
     const std::shared_ptr<void>& getRendererCache() const { return rendererCache_; }
     void setRendererCache(std::shared_ptr<void> cache) { rendererCache_ = std::move(cache); }
+    // The straight pixels for the renderer to take over (moved out) when it converts
+    // them into its copy where they lie; it then sets that copy as its cache.
+    std::vector<unsigned char>& pixelsToConvert() { return pixels_; }
     // Frees the straight pixels once the renderer cache holds everything drawing needs,
     // so that a picture is not kept twice. Size and alpha flag stay; reload() brings the
     // pixels back (and drops the renderer's copy).
@@ -54,7 +61,7 @@ public:
 
 private:
     Texture2D() = default;
-    void takePixels(const Image& image);
+    void takePixels(Image&& image);
 
     std::vector<unsigned char> pixels_;
     int width_ = 0;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/io/Texture2D.h"
@@ -40,6 +41,15 @@ public:
     void removeAllTextures();
     // Drops the textures that nothing but the cache holds any more.
     void removeUnusedTextures();
+    // Lets go of the drawing copy of every file texture of `minBytes` or more that was in
+    // use at the last call and is held by the cache alone now (a hint taken away, a
+    // screen that has gone), so that a large picture nobody shows costs no memory; the
+    // texture stays, and its file is decoded again if it is shown again. A texture never
+    // seen in use (one made ahead for a sprite still to come) keeps its copy, and so do
+    // smaller ones (posters and logos that a list shows again as it scrolls back). The
+    // renderer calls it before each frame.
+    static constexpr std::size_t kHiddenPictureMinBytes = 1u << 20;
+    void releaseHiddenPictures(std::size_t minBytes = kHiddenPictureMinBytes);
     std::size_t getTextureCount() const { return textures_.size(); }
 
     // Decodes every file texture again, in place, and drops every renderer cache; the
@@ -52,8 +62,12 @@ public:
 private:
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture2D>>::const_iterator findKey(const std::string& key) const;
+    std::map<std::string, RefPtr<Texture2D>>::iterator erase(std::map<std::string, RefPtr<Texture2D>>::const_iterator it);
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    // The textures in use at the last releaseHiddenPictures(), sorted; the other one is
+    // where the next call gathers them, so that a frame allocates nothing.
+    std::vector<const Texture2D*> inUse_, gathering_;
 };
 
 }  // namespace stage

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/FileUtils.h"
+
 namespace stage {
 
 namespace {
@@ -127,8 +129,25 @@ Image Canvas::toImage() const {
 }
 
 bool Canvas::saveToPNG(const std::string& path) const {
-    Image image = toImage();
-    return image.isValid() && image.saveToPNG(path);
+    if (!surface_) return false;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    auto word = [&](int x, int y) {
+        std::uint32_t w;
+        std::memcpy(&w, data + std::size_t(y) * stride + std::size_t(x) * 4, 4);
+        return w;
+    };
+    bool opaque = true;
+    for (int y = 0; y < height_ && opaque; ++y)
+        for (int x = 0; x < width_ && opaque; ++x) opaque = (word(x, y) >> 24) == 0xff;
+    // Row by row from the surface: a screenshot never holds a second picture of the frame.
+    const Image::RowSource row = [&](int y, unsigned char* rgba) {
+        for (int x = 0; x < width_; ++x) unpremultiply(word(x, y), rgba + std::size_t(x) * 4);
+    };
+    std::vector<unsigned char> bytes;
+    return Image::encodePNGRows(width_, height_, opaque, row, bytes) &&
+           FileUtils::getInstance().writeFileAtomically(path, bytes);
 }
 
 }  // namespace stage

@@ -47,7 +47,8 @@ public:
     std::size_t getPictureBytes() const { return *pictureBytes_; }
     unsigned getPicturesMade() const { return picturesMade_; }
 
-    static constexpr std::size_t kDefaultPictureBudget = 16u << 20;
+    // The labels of a busy screen take well under one MB; this keeps several screens.
+    static constexpr std::size_t kDefaultPictureBudget = 4u << 20;
     // A label bigger than this on the canvas is always drawn directly.
     static constexpr std::size_t kMaxPictureBytes = 2u << 20;
 

@@ -9,6 +9,7 @@
 #include "engine/director/GLView.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/input/FocusManager.h"
+#include "engine/io/TextureCache.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scale9Sprite.h"
@@ -502,6 +503,8 @@ bool Renderer::renderRunningScene(Canvas& canvas) {
 
 bool Renderer::render(Node* scene, const GLView& view, Canvas& canvas) {
     if (!scene) return false;
+    // Pictures nobody shows any more give their memory back before this frame takes any.
+    TextureCache::getInstance().releaseHiddenPictures();
     const Size frame = view.getFrameSize();
     const int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
     if (!canvas.resize(width, height)) return false;

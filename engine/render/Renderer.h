@@ -66,9 +66,9 @@ public:
     const Color4B& getClearColor() const { return clearColor_; }
 
     Stats getStats() const;
-    // Bytes of shrunk picture copies this renderer may keep (24 MB by default).
+    // Bytes of shrunk picture copies this renderer may keep (4 MB by default).
     void setScaledPictureBudget(std::size_t bytes);
-    // Bytes of label pictures this renderer may keep (16 MB by default).
+    // Bytes of label pictures this renderer may keep (4 MB by default).
     void setLabelPictureBudget(std::size_t bytes);
 
 private:

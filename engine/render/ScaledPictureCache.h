@@ -28,7 +28,9 @@ namespace stage {
 
 class ScaledPictureCache {
 public:
-    static constexpr std::size_t kDefaultBudgetBytes = 24u << 20;
+    // A screen of shrunk pictures (the carousel's balls) takes well under one MB; this
+    // keeps several screens.
+    static constexpr std::size_t kDefaultBudgetBytes = 4u << 20;
 
     explicit ScaledPictureCache(std::size_t budgetBytes = kDefaultBudgetBytes) : budget_(budgetBytes) {}
 

@@ -31,10 +31,11 @@ TextureSurface* TextureSurface::of(Texture2D* texture, unsigned* converted) {
 std::shared_ptr<TextureSurface> TextureSurface::sharedOf(Texture2D* texture, unsigned* converted) {
     if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) return nullptr;
     if (auto cached = texture->getRendererCache()) return std::static_pointer_cast<TextureSurface>(cached);
+    // A picture let go while nobody showed it is decoded again from its file.
+    if (texture->getPixels().empty() && !texture->reload()) return nullptr;
 
-    const auto& pixels = texture->getPixels();
-    if (pixels.size() < std::size_t(texture->getWidth()) * texture->getHeight() * 4) return nullptr;
-    std::shared_ptr<TextureSurface> entry = fromPixels(pixels.data(), texture->getWidth(), texture->getHeight());
+    // Converted where they lie: a picture is never held straight and premultiplied at once.
+    std::shared_ptr<TextureSurface> entry = inPlace(texture->pixelsToConvert(), texture->getWidth(), texture->getHeight());
     if (!entry) return nullptr;
     texture->setRendererCache(entry);
     // The premultiplied surface is all that drawing needs from now on.
@@ -61,6 +62,32 @@ std::shared_ptr<TextureSurface> TextureSurface::fromPixels(const unsigned char* 
     }
     cairo_surface_mark_dirty(s);
     return std::shared_ptr<TextureSurface>(new TextureSurface(s, allAlpha == 255));
+}
+
+std::shared_ptr<TextureSurface> TextureSurface::inPlace(std::vector<unsigned char>& rgba, int w, int h) {
+    const int stride = w * 4;
+    if (w <= 0 || h <= 0 || rgba.size() != std::size_t(stride) * h ||
+        cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) != stride)
+        return nullptr;
+    std::vector<unsigned char> pixels = std::move(rgba);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        rgba = std::move(pixels);
+        return nullptr;
+    }
+    std::uint32_t allAlpha = 255;
+    unsigned char* p = pixels.data();
+    for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i, p += 4) {
+        const std::uint32_t a = p[3];
+        allAlpha &= a;
+        const std::uint32_t word = (a << 24) | (mul(p[0], a) << 16) | (mul(p[1], a) << 8) | mul(p[2], a);
+        std::memcpy(p, &word, 4);
+    }
+    cairo_surface_mark_dirty(s);
+    std::shared_ptr<TextureSurface> entry(new TextureSurface(s, allAlpha == 255));
+    entry->pixels_ = std::move(pixels);
+    return entry;
 }
 
 cairo_surface_t* TextureSurface::findScaled(const ScaledKey& key) const {

@@ -1,14 +1,17 @@
 #pragma once
-// The drawing surface of a texture: its straight RGBA pixels converted once into a
-// premultiplied surface, kept in the texture's renderer-cache slot (the texture drops it
-// whenever its pixels change); the texture then lets its straight pixels go. One tinted copy, for the last tint asked, is kept beside
-// it, and the shrunk copies that a ScaledPictureCache made of it.
+// The drawing surface of a texture: its straight RGBA pixels premultiplied once, where
+// they lie, into a surface kept in the texture's renderer-cache slot (the texture drops
+// it whenever its pixels change, and the texture cache when nobody shows a large
+// picture any more; a texture with neither decodes its file again). One tinted copy, for
+// the last tint asked, is kept beside it, and the shrunk copies that a
+// ScaledPictureCache made of it.
 
 #include <cairo.h>
 
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -66,7 +69,13 @@ public:
 private:
     TextureSurface(cairo_surface_t* surface, bool opaque) : surface_(surface), opaque_(opaque) {}
 
+    // The surface of straight RGBA pixels (w x h) premultiplied where they lie; the
+    // pixels are taken over. Null (and `rgba` untouched) when they do not fit.
+    static std::shared_ptr<TextureSurface> inPlace(std::vector<unsigned char>& rgba, int w, int h);
+
     cairo_surface_t* surface_ = nullptr;
+    // The memory of surface_ when it was converted in place; freed after it.
+    std::vector<unsigned char> pixels_;
     bool opaque_ = false;
     std::map<ScaledKey, cairo_surface_t*> scaled_;
     // Halved copies by (tint as 0xRRGGBB, level).

@@ -91,6 +91,7 @@ TEST_F(TextureCacheTest, TexturesFromMemoryAreKeyedAsGiven) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPath(), "");
     EXPECT_EQ(texture->getPixels(), pixels);
+    EXPECT_EQ(image.getData(), pixels);  // the caller's image is copied, not taken
     EXPECT_EQ(cache.addImage(&image, "generated:bar"), texture);
     EXPECT_EQ(cache.getTextureForKey("generated:bar"), texture);
 
@@ -129,6 +130,51 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesHeldElsewhere) {
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.getTextureForKey("off.png"), held.get());
     EXPECT_EQ(cache.getTextureForKey("on.png"), nullptr);
+}
+
+// A drawn texture holds only the renderer's copy: a picture seen in use and then held by
+// the cache alone lets that copy go; one never seen in use, or one no file can bring
+// back, keeps it.
+TEST_F(TextureCacheTest, HiddenPicturesLetTheirDrawingCopyGo) {
+    auto drawn = [](Texture2D* texture) {
+        texture->setRendererCache(std::make_shared<int>(1));
+        texture->discardPixels();
+    };
+    Texture2D* hint = cache.addImage("off.png");
+    Texture2D* ahead = cache.addImage("on.png");
+    Image image;
+    auto pixels = iotest::flatten(iotest::samplePixels(3, 1, false));
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 3, 1));
+    Texture2D* generated = cache.addImage(&image, "generated");
+    ASSERT_TRUE(hint && ahead && generated);
+    AutoreleasePool::getInstance().drain();
+    drawn(hint);
+    drawn(ahead);
+    drawn(generated);
+
+    RefPtr<Texture2D> hintShown = hint, generatedShown = generated;
+    cache.releaseHiddenPictures(0);
+    EXPECT_NE(hint->getRendererCache(), nullptr);  // shown
+    EXPECT_NE(ahead->getRendererCache(), nullptr);  // made ahead, never shown yet
+
+    // Smaller than the floor: kept.
+    hintShown.reset();
+    cache.releaseHiddenPictures(4 * 3 * 4 + 1);
+    EXPECT_NE(hint->getRendererCache(), nullptr);
+
+    hintShown = hint;
+    cache.releaseHiddenPictures(0);
+    hintShown.reset();
+    generatedShown.reset();
+    cache.releaseHiddenPictures(0);
+    EXPECT_EQ(hint->getRendererCache(), nullptr);
+    EXPECT_EQ(cache.getTextureForKey("off.png"), hint);
+    EXPECT_NE(ahead->getRendererCache(), nullptr);
+    EXPECT_NE(generated->getRendererCache(), nullptr);
+
+    // Shown again, it comes back from its file.
+    ASSERT_TRUE(hint->reload());
+    EXPECT_EQ(hint->getPixels(), iotest::flatten(iotest::samplePixels(4, 3, true)));
 }
 
 TEST_F(TextureCacheTest, ReloadDecodesFilesAgainInPlace) {

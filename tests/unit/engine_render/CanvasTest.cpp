@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,6 +75,34 @@ TEST(Canvas, ExportsAPngThatDecodesToTheSamePixels) {
 
     Canvas empty;
     EXPECT_FALSE(empty.saveToPNG(path));
+}
+
+// The file written row by row from the surface is the one the whole straight picture
+// would encode to, for an opaque frame (stored as RGB) and a translucent one alike.
+TEST(Canvas, SavedPngIsTheEncodingOfItsStraightPicture) {
+    const char* dir = std::getenv("VEXO_BUILD_DIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/canvas-rows-test.png";
+    for (unsigned char backdropAlpha : {255, 0}) {
+        Canvas canvas(37, 23);
+        canvas.clear(Color4B(200, 30, 90, backdropAlpha));
+        cairo_t* cr = cairo_create(canvas.getSurface());
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 37, 23);
+        cairo_pattern_add_color_stop_rgba(ramp, 0, 0.1, 0.9, 0.3, 1.0);
+        cairo_pattern_add_color_stop_rgba(ramp, 1, 0.8, 0.2, 0.7, 0.35);
+        cairo_set_source(cr, ramp);
+        cairo_rectangle(cr, 5, 3, 25, 17);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ramp);
+        cairo_destroy(cr);
+
+        std::vector<unsigned char> expected;
+        ASSERT_TRUE(canvas.toImage().encodePNG(expected));
+        ASSERT_TRUE(canvas.saveToPNG(path));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, expected) << "backdrop alpha " << int(backdropAlpha);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(Canvas, MovesHandOverTheSurface) {

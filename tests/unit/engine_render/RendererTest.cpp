@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/io/Image.h"
@@ -334,6 +338,42 @@ TEST_F(RenderTest, ADrawnTextureKeepsOneCopyOfItsPixels) {
     EXPECT_EQ(at(60, 60), kBlue);
     EXPECT_EQ(at(20, 20), kGreen);
     TextureCache::getInstance().removeTextureForKey("made-in-memory");
+}
+
+// A large picture file taken away lets its drawing copy go before the next frame; shown
+// again, it is decoded from its file and looks as it did.
+TEST_F(RenderTest, AHiddenPictureFileComesBackFromItsFile) {
+    const char* dir = std::getenv("VEXO_BUILD_DIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/renderer-hidden-picture.png";
+    Canvas source(512, 512);
+    source.clear(Color4B(30, 60, 200, 255));
+    ASSERT_TRUE(source.saveToPNG(path));
+    TextureCache& cache = TextureCache::getInstance();
+    Texture2D* texture = cache.addImage(path);
+    ASSERT_NE(texture, nullptr);
+
+    RefPtr<Sprite> hint = Sprite::createWithTexture(texture);
+    hint->setPosition(100, 100);
+    scene->addChild(hint.get());
+    draw();
+    const std::vector<Color4B> shown = pixels();
+    ASSERT_TRUE(texture->getRendererCache());
+
+    hint->removeFromParent();
+    hint.reset();
+    AutoreleasePool::getInstance().drain();
+    draw();
+    EXPECT_FALSE(texture->getRendererCache());
+    EXPECT_EQ(cache.getTextureForKey(path), texture);
+    EXPECT_EQ(at(100, 100), kBlack);
+
+    Sprite* again = Sprite::createWithTexture(cache.addImage(path));
+    again->setPosition(100, 100);
+    scene->addChild(again);
+    draw();
+    EXPECT_EQ(maxDifference(shown), 0);
+    cache.removeTextureForKey(path);
+    std::remove(path.c_str());
 }
 
 TEST_F(RenderTest, TheClearIsSkippedOnlyUnderAnOpaqueFullFrameBackdrop) {
