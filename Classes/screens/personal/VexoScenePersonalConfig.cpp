@@ -601,8 +601,8 @@ void VexoScenePersonalConfig::pressRow(stage::Ref* sender) {
     auto* cover = dynamic_cast<stage::Node*>(sender);
     stage::Node* row = cover && cover->getTag() == kRowCoverTag ? cover->getParent() : nullptr;
     if (!row) return;
-    const unsigned char shade = static_cast<unsigned char>(255 * TilePress::kShade / 256);
-    if (stage::Node* picture = row->getChildByTag(kRowPictureTag)) picture->setColor(stage::Color3B(shade, shade, shade));
+    if (stage::Node* picture = row->getChildByTag(kRowPictureTag))
+        picture->setColor(TilePress::shaded(stage::Color3B::white()));
     if (stage::Node* title = row->getChildByTag(kRowTitleTag)) title->setColor(stage::Color3B::white());
     m_pPressedRow = row;
 }

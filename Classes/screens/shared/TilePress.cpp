@@ -2,9 +2,15 @@
 
 namespace {
 
-unsigned char shaded(unsigned char channel) { return static_cast<unsigned char>(channel * TilePress::kShade / 256); }
+unsigned char shadedChannel(unsigned char channel) {
+    return static_cast<unsigned char>(channel * TilePress::kShade / 256);
+}
 
 }  // namespace
+
+stage::Color3B TilePress::shaded(const stage::Color3B& colour) {
+    return stage::Color3B(shadedChannel(colour.r), shadedChannel(colour.g), shadedChannel(colour.b));
+}
 
 void TilePress::pressRow(stage::TableViewCell* row) {
     unshade();
@@ -30,7 +36,7 @@ void TilePress::shade() {
     stage::Node* tile = row->getChildByTag(m_iColumn + 1);
     if (!tile || !tile->isVisible()) return;
     m_colour = tile->getColor();
-    tile->setColor(stage::Color3B(shaded(m_colour.r), shaded(m_colour.g), shaded(m_colour.b)));
+    tile->setColor(shaded(m_colour));
     m_tile = tile;
 }
 

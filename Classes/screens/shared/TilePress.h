@@ -18,6 +18,8 @@ class TilePress {
 public:
     // The share of its colour a held tile keeps, in 256ths.
     static constexpr int kShade = 150;
+    // `colour` as a held tile shows it.
+    static stage::Color3B shaded(const stage::Color3B& colour);
 
     void pressRow(stage::TableViewCell* row);
     void pressColumn(int column);
