@@ -42,6 +42,9 @@ public:
     int alertButtonCount() const { return static_cast<int>(alert_.buttons.size()); }
     // Closes the "now playing" panel (the window's close control).
     void closePlayer();
+    // The "now playing" panel is on screen: it stands for the platform's player, which
+    // takes the back key while it plays.
+    bool isPlayerShown() const { return player_.shown && player_.visible; }
     // True when (x, y), frame pixels from the top-left, is on the panel's close control.
     bool isOnPlayerClose(float x, float y) const;
 

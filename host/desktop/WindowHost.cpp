@@ -133,6 +133,7 @@ int runWindow(Simulator& sim, stage::Renderer& renderer, HostBehaviours& host, c
                     else if (key == SDLK_TAB)
                         HostNatives::keyDown((e.key.keysym.mod & KMOD_SHIFT) ? HostNatives::kKeyShiftTab
                                                                               : HostNatives::kKeyTab);
+                    else if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE) && host.isPlayerShown()) host.closePlayer();
                     else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) HostNatives::keyDown(HostNatives::kKeyBack);
                     else if (key == SDLK_F1 || (!focused && key == SDLK_m)) HostNatives::keyDown(HostNatives::kKeyMenu);
                     else if (key == SDLK_F12) {

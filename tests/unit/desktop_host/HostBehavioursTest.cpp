@@ -152,10 +152,12 @@ TEST(HostBehaviours, NowPlayingCardStaysClearOfTheControls) {
     InProcessHostBridge& bridge = InProcessHostBridge::installNew();
     desktop::HostBehaviours host;
     host.install(bridge, Json::Value(Json::objectValue));
+    EXPECT_FALSE(host.isPlayerShown());
 
     // A channel plays full screen on a device: here a card stands on the bottom bar,
     // clear of the top bars and the carousel above and of the menu button in the bar.
     playRecord("channel", false);
+    EXPECT_TRUE(host.isPlayerShown()) << "the card takes the back key as the player would";
     OverlayProbe live;
     live.canvas.clear(live.ground);
     host.drawOverlays(live.canvas, 0);
@@ -180,5 +182,6 @@ TEST(HostBehaviours, NowPlayingCardStaysClearOfTheControls) {
 
     host.closePlayer();
     EXPECT_FALSE(host.isOnPlayerClose(620, 100));
+    EXPECT_FALSE(host.isPlayerShown());
     HostBridge::install(nullptr);
 }
